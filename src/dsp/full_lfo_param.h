@@ -1,0 +1,96 @@
+#pragma once
+
+#include "dsp/lfo_base_glide.h"
+#include "dsp/lfo_oscillator.h"
+#include "dsp/lfo_params.h"
+#include "framework/notifier_interface.h"
+#include "framework/plugin_internal.h"
+
+#include <atomic>
+#include <memory>
+
+class TimeUnitConverter;
+
+namespace zevu {
+
+// One LFO unit: wraps a main parameter, owns its period, depth and waveform parameters, and
+// produces the modulated value its owner reads. Parameter changes from any thread only set
+// flags; everything else runs on the audio thread in control_update.
+class FullLfoParamBase : public NotifiedInterface, public NotifierInterface {
+public:
+    // Leaves the oscillator output as it is.
+    struct DefaultAmpModifier {
+        static double apply(double w) { return w; }
+    };
+
+    ~FullLfoParamBase() override;
+
+    // Positions the phase (fraction of a period, 0..1) at the next control block.
+    virtual void set_phase(float x);
+    // Re-times the oscillator from the period parameter and the tempo.
+    virtual void update_period();
+
+    // Once per control block on the audio thread.
+    void control_update(int n);
+    void restart();
+    void set_sample_rate(float rate);
+
+    double get_output() const { return output_.load(std::memory_order_relaxed); }
+    double get_base() const { return glide_.current(); }
+    double get_depth() const { return depth_; }
+
+    NormalizedParamInterface* use_main() const { return main_.get(); }
+    ParamLfoPer* use_period_param() const { return period_.get(); }
+    ParamLfoDepth* use_depth_param() const { return depth_param_.get(); }
+    ParamLfoWf* use_waveform_param() const { return waveform_.get(); }
+    const LfoOscillator& oscillator() const { return osc_; }
+
+    void notify(NotifierInterface* source) override;
+
+protected:
+    // Registers the main and the three LFO parameters (in that order) and the unit itself.
+    // The derived class finishes the start with start(), once its modifier exists.
+    FullLfoParamBase(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
+                     int lfo_automation_level, float glide_time);
+    void start();
+
+    virtual double modulate(double b, double d, double w) const = 0;
+
+private:
+    void read_params();
+    void compute_output();
+    void take_main_target();
+
+    ParamRef main_;
+    std::shared_ptr<ParamLfoDepth> depth_param_;
+    std::shared_ptr<ParamLfoPer> period_;
+    std::shared_ptr<ParamLfoWf> waveform_;
+    const TimeUnitConverter* converter_;
+    LfoOscillator osc_;
+    double depth_ = 0.0;
+    LfoBaseGlide glide_;
+    std::atomic<double> output_{0.0};
+    std::atomic<bool> dirty_{false};
+    std::atomic<bool> main_changed_{false};
+    std::atomic<bool> phase_request_{false};
+    std::atomic<float> phase_value_{0.0f};
+};
+
+template <class M, int N = 1, class A = FullLfoParamBase::DefaultAmpModifier>
+class FullLfoParam : public FullLfoParamBase {
+    static_assert(N == 1, "one oscillator per unit");
+
+public:
+    FullLfoParam(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
+                 int lfo_automation_level, float glide_time = 0.0f)
+        : FullLfoParamBase(plugin, std::move(main), owner, lfo_automation_level, glide_time) {
+        start();
+    }
+
+protected:
+    double modulate(double b, double d, double w) const override {
+        return M::apply(b, d, A::apply(w));
+    }
+};
+
+} // namespace zevu

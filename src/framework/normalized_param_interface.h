@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/notifier_interface.h"
+
+#include <atomic>
+
+namespace zevu {
+
+// A parameter's two faces: the normalized value (0..1) exchanged with the host, stored in
+// programs and morphed, and the natural value in the parameter's unit that the DSP uses.
+// Both are written by the host, editor and MIDI threads and read by the audio thread; atomics
+// keep either from tearing without a lock.
+class NormalizedParamInterface : public NotifierInterface {
+public:
+    static_assert(std::atomic<double>::is_always_lock_free, "the audio path must not lock");
+    static_assert(std::atomic<float>::is_always_lock_free, "the audio path must not lock");
+
+    ~NormalizedParamInterface() override = default;
+
+    // Sets both faces without hooks or notification: the owner pushes initial values itself.
+    virtual void init(double v, int automation_level);
+    virtual void get_name(char* text, int capacity) const = 0;
+    virtual void get_label(char* text, int capacity) const = 0;
+    virtual bool is_discrete() const { return false; }
+    virtual void update() {}
+    virtual double get_value() const { return value_.load(std::memory_order_relaxed); }
+    virtual void pre_update() {}
+    virtual double from_normalized(float n) const = 0;
+    virtual float to_normalized(double v) const = 0;
+    virtual void get_display(char* text, int capacity, double v) const = 0;
+    virtual double parse(const char* text, bool& ok) const = 0;
+
+    float get_normalized() const { return normalized_.load(std::memory_order_relaxed); }
+    int get_automation_level() const { return automation_level_; }
+
+    // The only way a value changes after init: normalized, natural value, hooks, listener.
+    void change_normalized(float x);
+
+    // The same flow for a natural value computed elsewhere (a host tempo folded into range):
+    // the normalized face follows the value instead of the reverse.
+    void change_value(double v);
+
+    void get_current_display(char* text, int capacity) const {
+        get_display(text, capacity, get_value());
+    }
+
+protected:
+    void store(double v, float n) {
+        value_.store(v, std::memory_order_relaxed);
+        normalized_.store(n, std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<double> value_{0.0};
+    std::atomic<float> normalized_{0.0f};
+    int automation_level_ = -1;
+};
+
+} // namespace zevu
