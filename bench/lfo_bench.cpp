@@ -14,7 +14,9 @@ public:
     void get_suffix(char* t, int c) const override { zevu::ParamNamed::get_prefix(t, c); }
     void get_label(char* t, int c) const override { zevu::ParamNamed::get_prefix(t, c); }
     double from_normalized(float n) const override { return 40.0 * (1.0 + 255.0 * n); }
-    float to_normalized(double v) const override { return static_cast<float>((v / 40.0 - 1.0) / 255.0); }
+    float to_normalized(double v) const override {
+        return static_cast<float>((v / 40.0 - 1.0) / 255.0);
+    }
     void get_display(char* t, int c, double) const override { zevu::ParamNamed::get_prefix(t, c); }
     double parse(const char*, bool& ok) const override { return ok = false, 0.0; }
 };
@@ -26,17 +28,21 @@ void BM_LfoControlUpdate(benchmark::State& state) {
     main->init(1000.0, 2, "D1 filt cutoff");
     zevu::FullLfoParam<LfoOctaveModifier<40.0, 10240.0>> lfo(plugin, main, nullptr, 102, 0.1f);
     auto* depth = lfo.use_depth_param();
-    depth->change_normalized(0.5f);
+    depth->change_normalized(state.range(1) / 100.0f);
     auto* wf = lfo.use_waveform_param();
     wf->change_normalized(static_cast<float>(state.range(0)) / 9.0f);
     for (auto _ : state) {
         lfo.control_update(256);
         benchmark::DoNotOptimize(lfo.get_output());
     }
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 256.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 256.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LfoControlUpdate)->DenseRange(0, 9)->Unit(benchmark::kNanosecond);
+// Arguments: waveform, depth in percent (0: the unit only follows its base).
+BENCHMARK(BM_LfoControlUpdate)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {50}})
+    ->Args({0, 0})
+    ->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -26,9 +26,8 @@ public:
 };
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: moxidel-lfo [--wave NAME] [--period TEXT] [--depth PERCENT] "
-                 "[--tempo BPM] [--seconds S]\n");
+    std::fprintf(stderr, "usage: moxidel-lfo [--wave NAME] [--period TEXT] [--depth PERCENT] "
+                         "[--tempo BPM] [--seconds S]\n");
     return 2;
 }
 
@@ -42,12 +41,18 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return usage();
         const char* v = argv[++i];
         double x = 0.0;
-        if (a == "--wave") wave = v;
-        else if (a == "--period") period = v;
-        else if (a == "--depth") depth = v;
-        else if (a == "--tempo" && zevu::scan_double(v, x) && x >= 60.0 && x <= 240.0) tempo = x;
-        else if (a == "--seconds" && zevu::scan_double(v, x) && x > 0.0 && x <= 60.0) seconds = x;
-        else return usage();
+        if (a == "--wave")
+            wave = v;
+        else if (a == "--period")
+            period = v;
+        else if (a == "--depth")
+            depth = v;
+        else if (a == "--tempo" && zevu::scan_double(v, x) && x >= 60.0 && x <= 240.0)
+            tempo = x;
+        else if (a == "--seconds" && zevu::scan_double(v, x) && x > 0.0 && x <= 60.0)
+            seconds = x;
+        else
+            return usage();
     }
 
     zevu::PluginInternal plugin;
@@ -79,7 +84,8 @@ int main(int argc, char** argv) {
                 zevu::ParamLfoWf::Names[wf], per_text, tempo, 100.0 * d);
     const int blocks = static_cast<int>(seconds * 44100.0 / 256.0);
     for (int b = 0; b < blocks; b += 4) {
-        for (int k = 0; k < 4; ++k) lfo.control_update(256);
+        for (int k = 0; k < 4; ++k)
+            lfo.control_update(256);
         const double out = lfo.get_output();
         const int col = static_cast<int>(out * 60.0 + 0.5);
         std::printf("%6.3f s %5.1f %% |%*s*\n", (b + 4) * 256.0 / 44100.0, 100.0 * out, col, "");

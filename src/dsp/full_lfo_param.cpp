@@ -6,6 +6,15 @@
 
 namespace zevu {
 
+namespace {
+
+// Flags are mostly clear; a plain load first keeps the locked exchange off the common path.
+bool take_flag(std::atomic<bool>& flag) {
+    return flag.load(std::memory_order_relaxed) && flag.exchange(false, std::memory_order_acquire);
+}
+
+} // namespace
+
 FullLfoParamBase::FullLfoParamBase(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
                                    int lfo_automation_level, float glide_time)
     : main_(std::move(main)), depth_param_(std::make_shared<ParamLfoDepth>()),
@@ -65,8 +74,7 @@ void FullLfoParamBase::read_params() {
 }
 
 void FullLfoParamBase::take_main_target() {
-    if (main_changed_.exchange(false, std::memory_order_acquire))
-        glide_.set_target(main_->get_value());
+    if (take_flag(main_changed_)) glide_.set_target(main_->get_value());
 }
 
 void FullLfoParamBase::compute_output() {
@@ -76,9 +84,9 @@ void FullLfoParamBase::compute_output() {
 }
 
 void FullLfoParamBase::control_update(int n) {
-    bool dirty = dirty_.exchange(false, std::memory_order_acquire);
+    bool dirty = take_flag(dirty_);
     if (dirty) read_params();
-    if (phase_request_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(phase_request_)) {
         dirty = true;
         osc_.set_phase(16.0 * phase_value_.load(std::memory_order_relaxed));
     }
@@ -99,7 +107,7 @@ void FullLfoParamBase::restart() {
     take_main_target();
     glide_.jump_to_target();
     osc_.restart();
-    if (dirty_.exchange(false, std::memory_order_acquire)) read_params();
+    if (take_flag(dirty_)) read_params();
     compute_output();
     notify_listener();
 }

@@ -8,7 +8,9 @@
 
 // Feedback, feedback separation, distortion level: a swing of up to +-0.5.
 template <double Lo, double Hi> struct LfoOffsetModifier {
-    static double apply(double b, double d, double w) { return std::clamp(b + 0.5 * d * w, Lo, Hi); }
+    static double apply(double b, double d, double w) {
+        return std::clamp(b + 0.5 * d * w, Lo, Hi);
+    }
 };
 
 // Pans: the swing uses the room left between the base and the nearer side.
@@ -20,7 +22,9 @@ struct LfoPanModifier {
 
 // Times and tap levels: up to +-100 % of the base.
 template <double Lo, double Hi> struct LfoScaleModifier {
-    static double apply(double b, double d, double w) { return std::clamp(b * (1.0 + d * w), Lo, Hi); }
+    static double apply(double b, double d, double w) {
+        return std::clamp(b * (1.0 + d * w), Lo, Hi);
+    }
 };
 
 // Cutoff, resonance, Q: up to two octaves either way.

@@ -55,7 +55,11 @@ void LfoOscillator::advance(int n) {
             draw_white();
         }
         break;
-    default: phase_ = std::fmod(phase_ + n * increment_, 16.0); break;
+    default:
+        // fmod only when the period wraps: it is the costly part of a running unit.
+        phase_ += n * increment_;
+        if (phase_ >= 16.0) phase_ = std::fmod(phase_, 16.0);
+        break;
     }
 }
 

@@ -8,7 +8,16 @@
 class LfoOscillator {
 public:
     enum Waveform {
-        Sine, Triangle, Square, RampUp, CosUp, RampDown, CosDown, Random, BrownNoise, RedNoise,
+        Sine,
+        Triangle,
+        Square,
+        RampUp,
+        CosUp,
+        RampDown,
+        CosDown,
+        Random,
+        BrownNoise,
+        RedNoise,
         WaveformCount
     };
     static constexpr int NoiseInterval = 256;

@@ -13,7 +13,9 @@ LfoSineTable::LfoSineTable() {
     constexpr double pi8 = std::numbers::pi / 8.0;
     constexpr double eps = 1.0 / 2048.0;
     auto y = [&](int k) { return std::sin(pi8 * k); };
-    auto s = [&](int k) { return (std::sin((k + eps) * pi8) - std::sin((k - eps) * pi8)) * 1024.0; };
+    auto s = [&](int k) {
+        return (std::sin((k + eps) * pi8) - std::sin((k - eps) * pi8)) * 1024.0;
+    };
     for (int k = 0; k < 16; ++k) {
         const double y0 = y(k), y1 = y(k + 1), s0 = s(k), s1 = s(k + 1);
         // Hermite cubic in the local t = p - k ...

@@ -55,7 +55,8 @@ namespace {
 // Matches one run of 1..15 slashes or blanks, as a scan set of width 15 would.
 bool skip_separator(std::string_view t, std::size_t& pos) {
     std::size_t n = 0;
-    while (pos + n < t.size() && n < 15 && (t[pos + n] == '/' || t[pos + n] == ' ')) ++n;
+    while (pos + n < t.size() && n < 15 && (t[pos + n] == '/' || t[pos + n] == ' '))
+        ++n;
     pos += n;
     return n > 0;
 }
@@ -92,7 +93,7 @@ double TimeUnitConverter::parse_beat_syntax(const char* text, bool& ok) {
 }
 
 std::string TimeUnitConverter::beat_text(double beats, int width) {
-    static constexpr int denominators[] = {2,  3,  4,  5,  6,  7,  8,   9,   10,  12, 14,
+    static constexpr int denominators[] = {2,  3,  4,  5,  6,  7,  8,  9,   10,  12, 14,
                                            16, 20, 24, 32, 48, 64, 96, 128, 192, 256};
     const double v = beats * 1.00001;
     const double whole = std::floor(v);
@@ -114,7 +115,8 @@ std::string TimeUnitConverter::beat_text(double beats, int width) {
     double best_err = 1.0;
     for (int q : denominators) {
         const long long p = std::llround(q * x);
-        const bool fits = (p <= max_num && q <= max_den) || (10 * p <= max_num && q <= 10 * max_den + 9);
+        const bool fits =
+            (p <= max_num && q <= max_den) || (10 * p <= max_num && q <= 10 * max_den + 9);
         if (!fits) break;
         const double err = std::fabs(x - static_cast<double>(p) / q);
         if (err < best_err) {

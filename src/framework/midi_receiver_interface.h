@@ -11,8 +11,8 @@ public:
     virtual int set_time(int sample_offset) { return (void)sample_offset, 0; }
     virtual int note_on(int channel, int note, float pitch, int reserved, float velocity,
                         int count) {
-        return (void)channel, (void)note, (void)pitch, (void)reserved, (void)velocity,
-               (void)count, 0;
+        return (void)channel, (void)note, (void)pitch, (void)reserved, (void)velocity, (void)count,
+               0;
     }
     virtual int note_off(int channel, int note, float velocity) {
         return (void)channel, (void)note, (void)velocity, 0;
@@ -21,9 +21,7 @@ public:
         return (void)channel, (void)note, (void)pressure, 0;
     }
     virtual int pitch_bend(int channel, float amount) { return (void)channel, (void)amount, 0; }
-    virtual int program_change(int channel, int program) {
-        return (void)channel, (void)program, 0;
-    }
+    virtual int program_change(int channel, int program) { return (void)channel, (void)program, 0; }
     virtual int rpn(int channel, int number, int value) {
         return (void)channel, (void)number, (void)value, 0;
     }

@@ -10,7 +10,9 @@ void ParamNamed::init(double v, int automation_level, const char* name) {
     name_ = name != nullptr ? name : "";
 }
 
-void ParamNamed::get_prefix(char* text, int capacity) const { copy_text(text, capacity, ""); }
+void ParamNamed::get_prefix(char* text, int capacity) const {
+    copy_text(text, capacity, "");
+}
 
 void ParamNamed::get_name(char* text, int capacity) const {
     ParamNameBuilder b(text, capacity);

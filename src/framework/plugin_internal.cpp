@@ -18,12 +18,17 @@ void PluginInternal::add_param(ParamRef param) {
     ++registrations_;
 }
 
-void PluginInternal::add_meta_control(FullLfoParamBase* lfo) { meta_controls_.push_back(lfo); }
+void PluginInternal::add_meta_control(FullLfoParamBase* lfo) {
+    meta_controls_.push_back(lfo);
+}
 
-TimeUnitConverter* PluginInternal::use_time_unit_converter() { return converter_.get(); }
+TimeUnitConverter* PluginInternal::use_time_unit_converter() {
+    return converter_.get();
+}
 
 void PluginInternal::update_meta_controls() {
-    for (FullLfoParamBase* lfo : meta_controls_) lfo->update_period();
+    for (FullLfoParamBase* lfo : meta_controls_)
+        lfo->update_period();
 }
 
 } // namespace zevu

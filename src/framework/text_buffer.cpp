@@ -23,11 +23,15 @@ std::string to_chars_text(double v, std::chars_format fmt, int precision) {
     return std::string(tmp, res.ptr);
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
-std::string format_general(double v) { return to_chars_text(v, std::chars_format::general, 6); }
+std::string format_general(double v) {
+    return to_chars_text(v, std::chars_format::general, 6);
+}
 
 std::string format_fixed(double v, int decimals) {
     return to_chars_text(v, std::chars_format::fixed, decimals);
@@ -68,7 +72,8 @@ bool contains_no_case(std::string_view text, std::string_view word) {
     if (text.size() < word.size()) return false;
     for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
         std::size_t k = 0;
-        while (k < word.size() && lower(text[i + k]) == lower(word[k])) ++k;
+        while (k < word.size() && lower(text[i + k]) == lower(word[k]))
+            ++k;
         if (k == word.size()) return true;
     }
     return false;

@@ -43,7 +43,8 @@ TEST_F(LfoFixture, RegistersMainThenItsThreeParamsNamedAfterIt) {
     EXPECT_EQ(name_of(*plugin.param_at(1)), "D1 fdbk LFO per");
     EXPECT_EQ(name_of(*plugin.param_at(2)), "D1 fdbk LFO depth");
     EXPECT_EQ(name_of(*plugin.param_at(3)), "D1 fdbk LFO WF");
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(plugin.param_at(i)->get_automation_level(), 103);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(plugin.param_at(i)->get_automation_level(), 103);
     EXPECT_EQ(plugin.meta_control(0), &lfo);
     EXPECT_DOUBLE_EQ(lfo.use_period_param()->get_value(), 1.0);
     EXPECT_DOUBLE_EQ(lfo.use_depth_param()->get_value(), 0.0);
@@ -59,7 +60,8 @@ TEST_F(LfoFixture, DepthZeroFreezesThePhaseAndOutputsTheBase) {
     const double moving = lfo.oscillator().get_phase();
     EXPECT_GT(moving, 0.0);
     set(lfo.use_depth_param(), 0.0);
-    for (int b = 0; b < 10; ++b) lfo.control_update(Block);
+    for (int b = 0; b < 10; ++b)
+        lfo.control_update(Block);
     EXPECT_EQ(lfo.oscillator().get_phase(), moving);
     EXPECT_DOUBLE_EQ(lfo.get_output(), 0.3);
     set(main.get(), 0.8);
@@ -83,12 +85,14 @@ TEST_F(LfoFixture, CutoffJumpArrivesAsATenthOfASecondRamp) {
         out.push_back(lfo.get_output());
     }
     // 4410 samples are 17.2 blocks: 17 blocks on the way, the 18th at the target.
-    for (int b = 0; b < 17; ++b) EXPECT_LT(out[b], target) << b;
+    for (int b = 0; b < 17; ++b)
+        EXPECT_LT(out[b], target) << b;
     EXPECT_DOUBLE_EQ(out[17], target);
     // A straight line: equal steps.
     const double step = out[1] - out[0];
     EXPECT_NEAR(step, (target - 1000.0) * Block / 4410.0, 1e-4);
-    for (int b = 2; b < 17; ++b) EXPECT_NEAR(out[b] - out[b - 1], step, 1e-6) << b;
+    for (int b = 2; b < 17; ++b)
+        EXPECT_NEAR(out[b] - out[b - 1], step, 1e-6) << b;
 }
 
 TEST_F(LfoFixture, OtherMainParametersTakeOneControlBlock) {
@@ -155,7 +159,7 @@ TEST_F(LfoFixture, PeriodInBeatsFollowsTheTempo) {
     EXPECT_NEAR(cycles_over(lfo, 10.0), 20, 1); // the tempo alone changes nothing ...
     plugin.update_meta_controls();              // ... until the resync
     EXPECT_NEAR(cycles_over(lfo, 10.0), 10, 1);
-    set(lfo.use_period_param(), 0.5);           // a period change retimes by itself
+    set(lfo.use_period_param(), 0.5); // a period change retimes by itself
     EXPECT_NEAR(cycles_over(lfo, 10.0), 20, 1);
 }
 
@@ -183,11 +187,12 @@ TEST_F(LfoFixture, RestartReturnsToPhaseZeroAndTheTargetAndTellsTheOwner) {
     CutoffLfo lfo(plugin, main, &owner, 102, 0.1f);
     set(lfo.use_depth_param(), 0.5);
     set(main.get(), 4000.0);
-    for (int b = 0; b < 5; ++b) lfo.control_update(Block);
+    for (int b = 0; b < 5; ++b)
+        lfo.control_update(Block);
     const int before = owner.count.load();
     lfo.restart();
     EXPECT_EQ(lfo.oscillator().get_phase(), 0.0);
-    EXPECT_DOUBLE_EQ(lfo.get_base(), main->get_value()); // no glide left
+    EXPECT_DOUBLE_EQ(lfo.get_base(), main->get_value());   // no glide left
     EXPECT_DOUBLE_EQ(lfo.get_output(), main->get_value()); // sine at phase 0 is 0
     EXPECT_EQ(owner.count.load(), before + 1);
 }
@@ -270,7 +275,8 @@ TEST(LfoModifiers, BendTheBaseAndHoldTheirLimits) {
         {"cutoff held", LfoOctaveModifier<40.0, 10240.0>::apply, 8000, 1.0, 1.0, 10240},
         {"reso held", Reso::apply, 0.1, 1.0, -1.0, 0.0625},
     };
-    for (const auto& c : cases) EXPECT_NEAR(c.apply(c.b, c.d, c.w), c.expected, 1e-9) << c.what;
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.apply(c.b, c.d, c.w), c.expected, 1e-9) << c.what;
 }
 
 } // namespace

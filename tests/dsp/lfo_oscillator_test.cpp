@@ -17,17 +17,28 @@ struct WaveCase {
 
 TEST(LfoWaveforms, ValuesAtTellingPhases) {
     const WaveCase cases[] = {
-        {LfoOscillator::Sine, 0.0, 0.0},       {LfoOscillator::Sine, 4.0, 1.0},
-        {LfoOscillator::Sine, 8.0, 0.0},       {LfoOscillator::Sine, 12.0, -1.0},
-        {LfoOscillator::Triangle, 0.0, 1.0},   {LfoOscillator::Triangle, 8.0, -1.0},
-        {LfoOscillator::Triangle, 4.0, 0.0},   {LfoOscillator::Square, 0.0, 1.0},
-        {LfoOscillator::Square, 7.999, 1.0},   {LfoOscillator::Square, 8.0, -1.0},
-        {LfoOscillator::RampUp, 0.0, -1.0},    {LfoOscillator::RampUp, 8.0, 0.0},
-        {LfoOscillator::RampUp, 15.999, 0.999875}, {LfoOscillator::RampDown, 0.0, 1.0},
-        {LfoOscillator::RampDown, 12.0, -0.5}, {LfoOscillator::CosUp, 0.0, -1.0},
-        {LfoOscillator::CosUp, 8.0, 0.0},      {LfoOscillator::CosUp, 15.999, 1.0},
-        {LfoOscillator::CosDown, 0.0, 1.0},    {LfoOscillator::CosDown, 8.0, 0.0},
-        {LfoOscillator::CosDown, 15.999, -1.0}, {LfoOscillator::Random, 5.0, 0.0},
+        {LfoOscillator::Sine, 0.0, 0.0},
+        {LfoOscillator::Sine, 4.0, 1.0},
+        {LfoOscillator::Sine, 8.0, 0.0},
+        {LfoOscillator::Sine, 12.0, -1.0},
+        {LfoOscillator::Triangle, 0.0, 1.0},
+        {LfoOscillator::Triangle, 8.0, -1.0},
+        {LfoOscillator::Triangle, 4.0, 0.0},
+        {LfoOscillator::Square, 0.0, 1.0},
+        {LfoOscillator::Square, 7.999, 1.0},
+        {LfoOscillator::Square, 8.0, -1.0},
+        {LfoOscillator::RampUp, 0.0, -1.0},
+        {LfoOscillator::RampUp, 8.0, 0.0},
+        {LfoOscillator::RampUp, 15.999, 0.999875},
+        {LfoOscillator::RampDown, 0.0, 1.0},
+        {LfoOscillator::RampDown, 12.0, -0.5},
+        {LfoOscillator::CosUp, 0.0, -1.0},
+        {LfoOscillator::CosUp, 8.0, 0.0},
+        {LfoOscillator::CosUp, 15.999, 1.0},
+        {LfoOscillator::CosDown, 0.0, 1.0},
+        {LfoOscillator::CosDown, 8.0, 0.0},
+        {LfoOscillator::CosDown, 15.999, -1.0},
+        {LfoOscillator::Random, 5.0, 0.0},
         {10, 3.0, 0.0},
     };
     for (const auto& c : cases) {
@@ -45,7 +56,8 @@ TEST(LfoSine, FollowsTheTrueSineClosely) {
         worst = std::max(worst, std::fabs(s.eval(p) - std::sin(2.0 * std::numbers::pi * p / 16.0)));
     EXPECT_LT(worst, 1e-3);
     // The segments join without steps.
-    for (int k = 1; k < 16; ++k) EXPECT_NEAR(s.eval(k - 1e-9), s.eval(k), 1e-4) << k;
+    for (int k = 1; k < 16; ++k)
+        EXPECT_NEAR(s.eval(k - 1e-9), s.eval(k), 1e-4) << k;
 }
 
 TEST(LfoSine, IsSharedByEveryOscillator) {

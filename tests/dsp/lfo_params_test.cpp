@@ -98,7 +98,7 @@ TEST(LfoWaveformParam, TenNamedStepsWithoutTextEntry) {
         EXPECT_DOUBLE_EQ(p.from_normalized(p.to_normalized(k)), k);
         EXPECT_EQ(display_of(p, k), names[k]);
     }
-    EXPECT_DOUBLE_EQ(p.from_normalized(0.5f), 5.0);  // rounds to the nearest step
+    EXPECT_DOUBLE_EQ(p.from_normalized(0.5f), 5.0); // rounds to the nearest step
     EXPECT_DOUBLE_EQ(p.from_normalized(0.05f), 0.0);
     EXPECT_DOUBLE_EQ(p.from_normalized(0.06f), 1.0);
     EXPECT_EQ(display_of(p, 12.0), ""); // no name outside the list

@@ -70,7 +70,8 @@ TEST(ParamChangeConcurrent, ReadersSeeOnlyWrittenValues) {
     p.init(0.0, 1, "x");
     std::atomic<bool> stop{false};
     std::thread writer([&] {
-        for (int i = 0; i < 20000; ++i) p.change_normalized((i % 2) ? 1.0f : 0.0f);
+        for (int i = 0; i < 20000; ++i)
+            p.change_normalized((i % 2) ? 1.0f : 0.0f);
         stop = true;
     });
     int bad = 0;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-using testing_support::LineTimeParam;
 using testing_support::LinearParam;
+using testing_support::LineTimeParam;
 
 namespace {
 
@@ -26,14 +26,15 @@ TEST_P(NumberedName, IsCutAndTerminatedAtAnyCapacity) {
     p.get_name(buf, c.capacity);
     EXPECT_STREQ(buf, c.expected);
     // Nothing beyond the capacity is touched.
-    for (int i = c.capacity; i < static_cast<int>(sizeof(buf)); ++i) ASSERT_EQ(buf[i], '#') << i;
+    for (int i = c.capacity; i < static_cast<int>(sizeof(buf)); ++i)
+        ASSERT_EQ(buf[i], '#') << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Capacities, NumberedName,
                          ::testing::Values(NameCase{0, 32, "D1 time"}, NameCase{1, 32, "D2 time"},
                                            NameCase{11, 32, "D12 time"},
-                                           NameCase{0, 1, ""},   // terminator only
-                                           NameCase{0, 2, "D"},  // prefix length + 1
+                                           NameCase{0, 1, ""},  // terminator only
+                                           NameCase{0, 2, "D"}, // prefix length + 1
                                            NameCase{0, 3, "D1"}, NameCase{11, 3, "D1"},
                                            NameCase{0, 5, "D1 t"}, NameCase{0, 8, "D1 time"},
                                            NameCase{0, 7, "D1 tim"}));
@@ -64,8 +65,8 @@ TEST(NamedName, StoredNameThenSuffixCutAtCapacity) {
     } p;
     p.init(0.5, 105, "Tap 2 level");
     EXPECT_EQ(testing_support::name_of(p), "Tap 2 level LFO per");
-    EXPECT_EQ(testing_support::name_of(p, 12), "Tap 2 level");   // name alone
-    EXPECT_EQ(testing_support::name_of(p, 13), "Tap 2 level ");  // one suffix character
+    EXPECT_EQ(testing_support::name_of(p, 12), "Tap 2 level");  // name alone
+    EXPECT_EQ(testing_support::name_of(p, 13), "Tap 2 level "); // one suffix character
     EXPECT_EQ(testing_support::name_of(p, 4), "Tap");
     EXPECT_EQ(testing_support::name_of(p, 1), "");
 }

@@ -40,10 +40,10 @@ struct ScanCase {
 
 TEST(ScanDouble, ReadsLikeScanfButRefusesNonFinite) {
     const ScanCase cases[] = {
-        {"12", true, 12.0, 2},      {"  -1.5dB", true, -1.5, 6}, {"+3", true, 3.0, 2},
-        {".5", true, 0.5, 2},       {"1e3x", true, 1000.0, 3},   {"abc", false, 0, 0},
-        {"", false, 0, 0},          {"-", false, 0, 0},          {"inf", false, 0, 0},
-        {"nan", false, 0, 0},       {"1e999", false, 0, 0},      {"- 1", false, 0, 0},
+        {"12", true, 12.0, 2}, {"  -1.5dB", true, -1.5, 6}, {"+3", true, 3.0, 2},
+        {".5", true, 0.5, 2},  {"1e3x", true, 1000.0, 3},   {"abc", false, 0, 0},
+        {"", false, 0, 0},     {"-", false, 0, 0},          {"inf", false, 0, 0},
+        {"nan", false, 0, 0},  {"1e999", false, 0, 0},      {"- 1", false, 0, 0},
     };
     for (const auto& c : cases) {
         double v = -99.0;

@@ -20,7 +20,9 @@ public:
     void get_suffix(char* text, int cap) const override { zevu::copy_text(text, cap, ""); }
     void get_label(char* text, int cap) const override { zevu::copy_text(text, cap, "u"); }
     double from_normalized(float n) const override { return lo_ + (hi_ - lo_) * n; }
-    float to_normalized(double v) const override { return static_cast<float>((v - lo_) / (hi_ - lo_)); }
+    float to_normalized(double v) const override {
+        return static_cast<float>((v - lo_) / (hi_ - lo_));
+    }
     void get_display(char* text, int cap, double v) const override {
         zevu::copy_text(text, cap, zevu::format_general(v));
     }
@@ -46,7 +48,9 @@ public:
     void get_label(char* text, int cap) const override { zevu::copy_text(text, cap, "beat"); }
     double from_normalized(float n) const override { return n; }
     float to_normalized(double v) const override { return static_cast<float>(v); }
-    void get_display(char* text, int cap, double) const override { zevu::copy_text(text, cap, "x"); }
+    void get_display(char* text, int cap, double) const override {
+        zevu::copy_text(text, cap, "x");
+    }
     double parse(const char*, bool& ok) const override { return ok = false, 0.0; }
 };
 
@@ -55,10 +59,10 @@ class CountingListener : public zevu::NotifiedInterface {
 public:
     void notify(zevu::NotifierInterface* source) override {
         count.fetch_add(1, std::memory_order_relaxed);
-        last = source;
+        last.store(source, std::memory_order_relaxed);
     }
     std::atomic<int> count{0};
-    zevu::NotifierInterface* last = nullptr;
+    std::atomic<zevu::NotifierInterface*> last{nullptr};
 };
 
 inline std::string name_of(const zevu::NormalizedParamInterface& p, int cap = 256) {
