@@ -112,6 +112,12 @@ void FullLfoParamBase::restart() {
     notify_listener();
 }
 
+void FullLfoParamBase::reset_lfo_params() {
+    depth_param_->change_value(0.0);
+    period_->change_value(ParamLfoPer::DefaultBeats);
+    waveform_->change_value(LfoOscillator::Sine);
+}
+
 void FullLfoParamBase::set_sample_rate(float rate) {
     osc_.set_sample_rate(rate);
     glide_.set_sample_rate(rate);

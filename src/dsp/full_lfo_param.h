@@ -33,6 +33,8 @@ public:
     // Once per control block on the audio thread.
     void control_update(int n);
     void restart();
+    // Depth 0, one beat, "Sine": the LFO's part of a reset to defaults (the owner restarts).
+    void reset_lfo_params();
     void set_sample_rate(float rate);
 
     double get_output() const { return output_.load(std::memory_order_relaxed); }

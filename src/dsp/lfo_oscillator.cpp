@@ -7,7 +7,7 @@
 #include <numbers>
 
 LfoOscillator::LfoOscillator() {
-    (void)LfoSineTable::instance();
+    (void)LfoSineTable::table();
     recompute();
 }
 
@@ -72,15 +72,14 @@ void LfoOscillator::restart() {
 
 double LfoOscillator::value() const {
     const double p = phase_;
-    const LfoSineTable& sine = LfoSineTable::instance();
     switch (waveform_) {
-    case Sine: return sine.eval(p);
+    case Sine: return LfoSineTable::eval(p);
     case Triangle: return std::fabs(p * 0.25 - 2.0) - 1.0;
     case Square: return p < 8.0 ? 1.0 : -1.0;
     case RampUp: return p * 0.125 - 1.0;
-    case CosUp: return sine.eval(std::fmod(p * 0.5 + 12.0, 16.0));
+    case CosUp: return LfoSineTable::eval(std::fmod(p * 0.5 + 12.0, 16.0));
     case RampDown: return 1.0 - p * 0.125;
-    case CosDown: return sine.eval(p * 0.5 + 4.0);
+    case CosDown: return LfoSineTable::eval(p * 0.5 + 4.0);
     case Random: return random_;
     case BrownNoise: return brown_;
     case RedNoise: return red_;

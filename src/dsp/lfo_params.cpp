@@ -1,28 +1,36 @@
 #include "dsp/lfo_params.h"
 
-#include "dsp/param_text.h"
 #include "dsp/time_unit_converter.h"
 #include "framework/text_buffer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zevu {
 
-void ParamLfoPer::get_suffix(char* text, int capacity) const {
-    copy_text(text, capacity, " LFO per");
-}
+const char* const ParamLfoWf::Names[10] = {"Sine",        "Triangle",  "Square",   "Ramp Up",
+                                           "Cos Up",      "Ramp Down", "Cos Down", "Random",
+                                           "Brown Noise", "Red Noise"};
+
+namespace {
+
+using M = ParamMap;
+using T = ParamText;
+using P = ParamParse;
+
+// clang-format off
+//                           suffix        unit map             lo        hi   curve text        dec parse       parse lo parse hi choices           count discrete
+const ParamTraits Period = {" LFO per",   "",  M::Exponential, 0.015625, 256, 0,    T::Fixed,   0,  P::None,    0,       0,       nullptr,          0,    false};
+const ParamTraits Depth  = {" LFO depth", "%", M::Linear,      0,        1,   0,    T::Percent, 2,  P::Percent, 0,       1,       nullptr,          0,    false};
+const ParamTraits Wave   = {" LFO WF",    "",  M::Steps,       0,        9,   0,    T::Choice,  0,  P::None,    0,       0,       ParamLfoWf::Names, 10,  true};
+// clang-format on
+
+} // namespace
+
+ParamLfoPer::ParamLfoPer(const TimeUnitConverter* converter)
+    : LfoParam(Period), converter_(converter) {}
 
 void ParamLfoPer::get_label(char* text, int capacity) const {
     copy_text(text, capacity, converter_->unit_label());
-}
-
-double ParamLfoPer::from_normalized(float n) const {
-    return std::exp2(14.0 * n - 6.0);
-}
-
-float ParamLfoPer::to_normalized(double v) const {
-    return static_cast<float>((std::log2(v) + 6.0) / 14.0);
 }
 
 void ParamLfoPer::get_display(char* text, int capacity, double v) const {
@@ -34,44 +42,8 @@ double ParamLfoPer::parse(const char* text, bool& ok) const {
     return ok ? std::clamp(beats, MinBeats, MaxBeats) : 0.0;
 }
 
-void ParamLfoDepth::get_suffix(char* text, int capacity) const {
-    copy_text(text, capacity, " LFO depth");
-}
+ParamLfoDepth::ParamLfoDepth() : LfoParam(Depth) {}
 
-void ParamLfoDepth::get_label(char* text, int capacity) const {
-    copy_text(text, capacity, "%");
-}
-
-void ParamLfoDepth::get_display(char* text, int capacity, double v) const {
-    param_text::percent_display(text, capacity, v, 2);
-}
-
-double ParamLfoDepth::parse(const char* text, bool& ok) const {
-    return param_text::percent_parse(text, ok, 0.0, 1.0);
-}
-
-const char* const ParamLfoWf::Names[10] = {"Sine",        "Triangle",  "Square",   "Ramp Up",
-                                           "Cos Up",      "Ramp Down", "Cos Down", "Random",
-                                           "Brown Noise", "Red Noise"};
-
-void ParamLfoWf::get_suffix(char* text, int capacity) const {
-    copy_text(text, capacity, " LFO WF");
-}
-
-void ParamLfoWf::get_label(char* text, int capacity) const {
-    copy_text(text, capacity, "");
-}
-
-double ParamLfoWf::from_normalized(float n) const {
-    return std::floor(9.0 * n + 0.5);
-}
-
-void ParamLfoWf::get_display(char* text, int capacity, double v) const {
-    param_text::choice_display(text, capacity, Names, 10, static_cast<int>(std::floor(v)));
-}
-
-double ParamLfoWf::parse(const char* text, bool& ok) const {
-    return param_text::no_parse(text, ok);
-}
+ParamLfoWf::ParamLfoWf() : LfoParam(Wave) {}
 
 } // namespace zevu

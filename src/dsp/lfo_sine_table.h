@@ -1,19 +1,13 @@
 #pragma once
 
-// The LFO sine as 16 cubic Hermite segments over the phase 0..16, one per unit, with float
-// coefficients of the absolute phase. Built once for the whole library, on first use.
+#include "dsp/hermite_table.h"
+
+// The LFO sine over the phase 0..16 per period: S(p) ~ sin(2 pi p / 16). Built once for the
+// whole library, on first use; the distortion's folder reads the same table.
 class LfoSineTable {
 public:
-    static const LfoSineTable& instance();
+    static const HermiteTable16& table();
 
-    // S(p) for 0 <= p < 16 (the segment is floor(p) mod 16).
-    double eval(double p) const {
-        const int k = static_cast<int>(p) & 15;
-        const float* c = coeffs_[k];
-        return ((c[3] * p + c[2]) * p + c[1]) * p + c[0];
-    }
-
-private:
-    LfoSineTable();
-    float coeffs_[16][4];
+    // S(p) for 0 <= p < 16.
+    static double eval(double p) { return table().eval_segment(static_cast<int>(p) & 15, p); }
 };

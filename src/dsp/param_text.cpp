@@ -3,6 +3,8 @@
 #include "framework/text_buffer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace param_text {
 
@@ -24,6 +26,39 @@ double percent_parse(const char* text, bool& ok, double lo, double hi) {
 
 void choice_display(char* text, int capacity, const char* const* names, int count, int index) {
     zevu::copy_text(text, capacity, (index >= 0 && index < count) ? names[index] : "");
+}
+
+void hz_display(char* text, int capacity, double hz) {
+    zevu::copy_text(text, capacity,
+                    hz < 999.5 ? zevu::format_fixed(hz, 6) : zevu::format_int(std::llround(hz)));
+}
+
+void db_display(char* text, int capacity, double v) {
+    zevu::copy_text(text, capacity, zevu::format_fixed(20.0 * std::log10(v), 1));
+}
+
+void level_display(char* text, int capacity, double v) {
+    if (v <= 0.00001)
+        zevu::copy_text(text, capacity, "-oo");
+    else
+        db_display(text, capacity, v);
+}
+
+double db_parse(const char* text, bool& ok, double lo, double hi, bool silence_ok) {
+    ok = false;
+    if (text == nullptr) return 0.0;
+    std::string_view t(text);
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    if (silence_ok && (zevu::contains_no_case(t.substr(0, 3), "-oo") ||
+                       zevu::contains_no_case(t.substr(0, 4), "-inf"))) {
+        ok = true;
+        return 0.0;
+    }
+    double db = 0.0;
+    if (!zevu::scan_double(t, db)) return 0.0;
+    ok = true;
+    return std::clamp(std::pow(10.0, db / 20.0), lo, hi);
 }
 
 double no_parse(const char*, bool& ok) {

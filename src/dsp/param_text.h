@@ -14,6 +14,14 @@ double percent_parse(const char* text, bool& ok, double lo, double hi);
 double number_parse(const char* text, bool& ok, double lo, double hi);
 // The name of a choice; an index outside the list shows nothing.
 void choice_display(char* text, int capacity, const char* const* names, int count, int index);
+// "%f" below 999.5 Hz, else the rounded integer.
+void hz_display(char* text, int capacity, double hz);
+// "%.1f" of 20 log10 v.
+void db_display(char* text, int capacity, double v);
+// "-oo" for silence (v <= 0.00001), else as db_display.
+void level_display(char* text, int capacity, double v);
+// A gain from a dB text, limited to lo..hi; with silence_ok "-oo" (any case) reads as 0.
+double db_parse(const char* text, bool& ok, double lo, double hi, bool silence_ok);
 // Refuses every text: kinds without text entry.
 double no_parse(const char* text, bool& ok);
 

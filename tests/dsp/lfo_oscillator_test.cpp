@@ -50,18 +50,18 @@ TEST(LfoWaveforms, ValuesAtTellingPhases) {
 }
 
 TEST(LfoSine, FollowsTheTrueSineClosely) {
-    const LfoSineTable& s = LfoSineTable::instance();
+    auto s = [](double p) { return LfoSineTable::eval(p); };
     double worst = 0.0;
     for (double p = 0.0; p < 16.0; p += 1.0 / 64.0)
-        worst = std::max(worst, std::fabs(s.eval(p) - std::sin(2.0 * std::numbers::pi * p / 16.0)));
+        worst = std::max(worst, std::fabs(s(p) - std::sin(2.0 * std::numbers::pi * p / 16.0)));
     EXPECT_LT(worst, 1e-3);
     // The segments join without steps.
     for (int k = 1; k < 16; ++k)
-        EXPECT_NEAR(s.eval(k - 1e-9), s.eval(k), 1e-4) << k;
+        EXPECT_NEAR(s(k - 1e-9), s(k), 1e-4) << k;
 }
 
-TEST(LfoSine, IsSharedByEveryOscillator) {
-    EXPECT_EQ(&LfoSineTable::instance(), &LfoSineTable::instance());
+TEST(LfoSine, IsBuiltOnceForEveryUser) {
+    EXPECT_EQ(&LfoSineTable::table(), &LfoSineTable::table());
 }
 
 TEST(LfoOscillator, PhaseWrapsOncePerPeriod) {

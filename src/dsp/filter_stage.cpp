@@ -1,0 +1,163 @@
+#include "dsp/filter_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr float AntiDenormal = 1e-20f;
+
+// Parameter defaults and the automation levels the host sees.
+constexpr double DefaultType = FilterStage::Resonator, DefaultCutoff = 1000.0, DefaultReso = 1.0,
+                 DefaultQ = 1.0;
+constexpr int TypeLevel = 4, CutoffLevel = 2, ResoLevel = 2, QLevel = 4, LfoLevelOffset = 100;
+constexpr float CutoffGlideSeconds = 0.1f;
+
+template <class P> std::shared_ptr<P> make_param(double v, int level, int line_index) {
+    auto p = std::make_shared<P>();
+    p->init(v, level, line_index);
+    return p;
+}
+
+} // namespace
+
+FilterStage::FilterStage() = default;
+FilterStage::~FilterStage() = default;
+
+void FilterStage::initialise(zevu::PluginInternal& plugin, int line_index) {
+    type_param_ = make_param<ParamDlyFiltType>(DefaultType, TypeLevel, line_index);
+    type_param_->listener = this;
+    plugin.add_param(type_param_);
+    cutoff_ = std::make_unique<zevu::FullLfoParam<CutoffModifier>>(
+        plugin, make_param<ParamDlyFiltCutoff>(DefaultCutoff, CutoffLevel, line_index), this,
+        CutoffLevel + LfoLevelOffset, CutoffGlideSeconds);
+    reso_ = std::make_unique<zevu::FullLfoParam<ResoModifier>>(
+        plugin, make_param<ParamDlyFiltReso>(DefaultReso, ResoLevel, line_index), this,
+        ResoLevel + LfoLevelOffset);
+    q_ = std::make_unique<zevu::FullLfoParam<QModifier>>(
+        plugin, make_param<ParamDlyFiltQ>(DefaultQ, QLevel, line_index), this,
+        QLevel + LfoLevelOffset);
+    take_modulated_values();
+    design();
+}
+
+void FilterStage::reset_to_defaults() {
+    type_param_->change_value(DefaultType);
+    cutoff_->use_main()->change_value(DefaultCutoff);
+    reso_->use_main()->change_value(DefaultReso);
+    q_->use_main()->change_value(DefaultQ);
+    for (zevu::FullLfoParamBase* lfo : {use_cutoff(), use_reso(), use_q()}) {
+        lfo->reset_lfo_params();
+        lfo->restart();
+    }
+    clear();
+}
+
+void FilterStage::set_sample_rate(float rate) {
+    sample_rate_ = rate;
+    for (zevu::FullLfoParamBase* lfo : {use_cutoff(), use_reso(), use_q()})
+        lfo->set_sample_rate(rate);
+    cutoff_hz_ = std::min(static_cast<float>(cutoff_->get_output()), 0.49f * sample_rate_);
+    design();
+}
+
+void FilterStage::notify(zevu::NotifierInterface*) {
+    dirty_.store(true, std::memory_order_release);
+}
+
+void FilterStage::control_update(int n) {
+    cutoff_->control_update(n);
+    reso_->control_update(n);
+    q_->control_update(n);
+    if (dirty_.load(std::memory_order_relaxed) &&
+        dirty_.exchange(false, std::memory_order_acquire)) {
+        take_modulated_values();
+        design();
+    }
+}
+
+void FilterStage::resync() {
+    cutoff_->update_period();
+    reso_->update_period();
+    q_->update_period();
+}
+
+void FilterStage::clear() {
+    take_modulated_values();
+    design();
+    x1_ = x2_ = y1_ = y2_ = 0.0f;
+}
+
+void FilterStage::take_modulated_values() {
+    type_ = static_cast<int>(std::lround(type_param_->get_value()));
+    cutoff_hz_ = std::min(static_cast<float>(cutoff_->get_output()), 0.49f * sample_rate_);
+    gain_ = static_cast<float>(reso_->get_output());
+    quality_ = static_cast<float>(q_->get_output());
+}
+
+void FilterStage::design() {
+    // The analog prototype (B0 + B1 s + B2 s^2) / (1 + A1 s + s^2) of each response; for the
+    // low- and high-pass the resonance acts as the quality factor.
+    const double g = gain_, q = quality_;
+    double B0 = 0, B1 = 0, B2 = 0, A1 = 1;
+    switch (type_) {
+    case LowPass: B0 = 1, A1 = 1.0 / g; break;
+    case HighPass: B2 = 1, A1 = 1.0 / g; break;
+    case Resonator: B0 = 1, B1 = g / q, B2 = 1, A1 = 1.0 / q; break;
+    default: B1 = g / q, A1 = 1.0 / q; break;
+    }
+    // Bilinear transform, prewarped to the cutoff.
+    const double K = 1.0 / std::tan(std::numbers::pi * cutoff_hz_ / sample_rate_);
+    const double KK = K * K;
+    const double norm = 1.0 / (1.0 + A1 * K + KK);
+    b0_ = static_cast<float>((B0 + B1 * K + B2 * KK) * norm);
+    b1_ = static_cast<float>(2.0 * (B0 - B2 * KK) * norm);
+    b2_ = static_cast<float>((B0 - B1 * K + B2 * KK) * norm);
+    a1_ = static_cast<float>(2.0 * (1.0 - KK) * norm);
+    a2_ = static_cast<float>((1.0 - A1 * K + KK) * norm);
+}
+
+void FilterStage::run(const float* in, float* out, int len) {
+    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
+    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
+    int i = 0;
+    // Two samples a step; the constant keeps the recursion out of denormals in silence.
+    for (; i + 1 < len; i += 2) {
+        const float xa = in[i], xb = in[i + 1];
+        // Everything but the a1 terms is known before the previous output: the chain from
+        // sample to sample is one multiply and one subtraction.
+        const float fa = b0 * xa + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
+        const float fb = b0 * xb + b1 * xa + b2 * x1 - a2 * y1;
+        const float ya = fa - a1 * y1;
+        const float yb = fb - a1 * ya;
+        out[i] = ya;
+        out[i + 1] = yb;
+        x2 = xa;
+        x1 = xb;
+        y2 = ya;
+        y1 = yb;
+    }
+    if (i < len) {
+        const float x = in[i];
+        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        out[i] = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+    }
+    x1_ = x1, x2_ = x2, y1_ = y1, y2_ = y2;
+}
+
+void FilterStage::process_from(const float* in, float* out, int len) {
+    if (is_bypassed())
+        std::memcpy(out, in, sizeof(float) * static_cast<std::size_t>(len));
+    else
+        run(in, out, len);
+}
+
+void FilterStage::process_in_place(float* buf, int len) {
+    if (!is_bypassed()) run(buf, buf, len);
+}

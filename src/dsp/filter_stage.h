@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dsp/full_lfo_param.h"
+#include "dsp/lfo_modifiers.h"
+#include "dsp/stage_params.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+// A delay line's second-order filter: low-pass, high-pass, resonator (a bell) or band-pass,
+// with LFOs on cutoff, resonance and Q. Coefficients change at most once per control block and
+// the history is kept across redesigns, so sweeps stay continuous.
+class FilterStage : public zevu::NotifiedInterface, public zevu::NotifierInterface {
+public:
+    using CutoffModifier = LfoOctaveModifier<40.0, 10240.0>;
+    using ResoModifier = LfoOctaveModifier<0.0625, 16.0>;
+    using QModifier = LfoOctaveModifier<0.1, 10.0>;
+    enum Type { LowPass, HighPass, Resonator, BandPass };
+
+    FilterStage();
+    ~FilterStage() override;
+
+    // Creates and registers the type, then cutoff, resonance and Q with their LFO parameters.
+    void initialise(zevu::PluginInternal& plugin, int line_index);
+    void reset_to_defaults();
+    void set_sample_rate(float rate);
+    void control_update(int n);
+    void resync();
+    void clear();
+
+    // From the line's ring (a piece that never wraps) into the stage buffer.
+    void process_from(const float* in, float* out, int len);
+    // After the line filled the stage buffer by interpolation.
+    void process_in_place(float* buf, int len);
+
+    bool is_bypassed() const { return type_ == Resonator && std::fabs(gain_ - 1.0f) <= 0.05f; }
+    float effective_cutoff() const { return cutoff_hz_; }
+
+    ParamDlyFiltType* use_type() const { return type_param_.get(); }
+    zevu::FullLfoParamBase* use_cutoff() const { return cutoff_.get(); }
+    zevu::FullLfoParamBase* use_reso() const { return reso_.get(); }
+    zevu::FullLfoParamBase* use_q() const { return q_.get(); }
+
+    void notify(zevu::NotifierInterface* source) override;
+
+private:
+    void take_modulated_values();
+    void design();
+    void run(const float* in, float* out, int len);
+
+    std::shared_ptr<ParamDlyFiltType> type_param_;
+    std::unique_ptr<zevu::FullLfoParam<CutoffModifier>> cutoff_;
+    std::unique_ptr<zevu::FullLfoParam<ResoModifier>> reso_;
+    std::unique_ptr<zevu::FullLfoParam<QModifier>> q_;
+
+    float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+    float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    float sample_rate_ = 44100.0f;
+    float cutoff_hz_ = 1000.0f;
+    int type_ = Resonator;
+    float gain_ = 1.0f;
+    float quality_ = 1.0f;
+    std::atomic<bool> dirty_{false};
+};

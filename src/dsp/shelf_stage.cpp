@@ -1,0 +1,93 @@
+#include "dsp/shelf_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DefaultCutoff = 4000.0, DefaultLevel = 1.0;
+constexpr int AutomationLevel = 10;
+constexpr float AntiDenormal = 1e-20f;
+
+template <class P> std::shared_ptr<P> make_param(double v, int line_index) {
+    auto p = std::make_shared<P>();
+    p->init(v, AutomationLevel, line_index);
+    return p;
+}
+
+} // namespace
+
+ShelfStage::ShelfStage() = default;
+ShelfStage::~ShelfStage() = default;
+
+void ShelfStage::initialise(zevu::PluginInternal& plugin, int line_index) {
+    cutoff_param_ = make_param<ParamDlyHsCutoff>(DefaultCutoff, line_index);
+    level_param_ = make_param<ParamDlyHsLvl>(DefaultLevel, line_index);
+    cutoff_param_->listener = this;
+    level_param_->listener = this;
+    plugin.add_param(cutoff_param_);
+    plugin.add_param(level_param_);
+    clear();
+}
+
+void ShelfStage::reset_to_defaults() {
+    cutoff_param_->change_value(DefaultCutoff);
+    level_param_->change_value(DefaultLevel);
+    clear();
+}
+
+void ShelfStage::set_sample_rate(float rate) {
+    sample_rate_ = rate;
+    take_params();
+    design();
+}
+
+void ShelfStage::notify(zevu::NotifierInterface*) {
+    dirty_.store(true, std::memory_order_release);
+}
+
+void ShelfStage::control_update(int) {
+    if (dirty_.load(std::memory_order_relaxed) &&
+        dirty_.exchange(false, std::memory_order_acquire)) {
+        take_params();
+        design();
+    }
+}
+
+void ShelfStage::clear() {
+    take_params();
+    design();
+    x1_ = y1_ = 0.0f;
+}
+
+void ShelfStage::take_params() {
+    cutoff_hz_ = std::min(static_cast<float>(cutoff_param_->get_value()), 0.49f * sample_rate_);
+    level_ = static_cast<float>(level_param_->get_value());
+}
+
+void ShelfStage::design() {
+    // (1 + G s) / (1 + s), bilinear with the cutoff prewarped.
+    const double K = 1.0 / std::tan(std::numbers::pi * cutoff_hz_ / sample_rate_);
+    const double g = level_;
+    const double norm = 1.0 / (1.0 + K);
+    b0_ = static_cast<float>((1.0 + g * K) * norm);
+    b1_ = static_cast<float>((1.0 - g * K) * norm);
+    a1_ = static_cast<float>((1.0 - K) * norm);
+}
+
+void ShelfStage::process(float* buf, int len) {
+    if (is_bypassed()) return;
+    const float b0 = b0_, b1 = b1_, a1 = a1_;
+    float x1 = x1_, y1 = y1_;
+    for (int i = 0; i < len; ++i) {
+        const float x = buf[i];
+        // Only the a1 term waits for the previous output.
+        const float y = (b0 * x + b1 * x1 + AntiDenormal) - a1 * y1;
+        buf[i] = y;
+        x1 = x;
+        y1 = y;
+    }
+    x1_ = x1;
+    y1_ = y1;
+}
