@@ -73,8 +73,34 @@ cmd_test() {
 cmd_demo() {
     ensure_packages
     build_release
-    echo "== An LFO unit at 120 BPM: sine, one beat, full depth on a level at 50 %"
-    "$ROOT/dist/bin/moxidel-lfo" --wave Sine --period 1 --depth 100 --tempo 120 --seconds 1
+    local out="$ROOT/out/demo" bin="$ROOT/dist/bin"
+    mkdir -p "$out"
+    "$bin/moxidel-demo-phrase" "$out/phrase.wav"
+    echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
+    # name | what it shows | renderer options
+    local settings=(
+        "fresh|a fresh instance: the input plus echoes every 3/4 beat|"
+        "pingpong|two lines panned hard left and right, crossing over|--value Flags=0.375 --param D1 pan=L 100 --param D2 pan=R 100 --param D1 time=3/4 --param D2 time=3/4 --param Fdbk sep.=80 --param D1 fdbk=55 --param D2 fdbk=55"
+        "dub|a dotted-eighth dub echo through a resonant low-pass, driven and darkened|--param D1 time=3/4 --param D1 fdbk=62 --value D1 filt type=0 --param D1 filt cutoff=1400 --param D1 filt reso=3 --param D1 disto lvl=35 --param D1 HS level=-4 --param D1 HS cutoff=3000"
+        "chorus|two short taps swept by sines, no feedback: a wide chorus|--param D1 fdbk=0 --param Tap 1 level=-3 --param Tap 2 time=1/48 --param Tap 2 level=-3 --param Tap 2 pan=L 80 --param Tap 2 time LFO depth=40 --param Tap 2 time LFO per=4 --param Tap 3 time=1/32 --param Tap 3 level=-3 --param Tap 3 pan=R 80 --param Tap 3 time LFO depth=40 --param Tap 3 time LFO per=3 --value Tap 3 time LFO WF=0.111111"
+        "sustain|the first bar caught in a held loop at 1 1/2 beats|--param D1 time=1 1/2 --param D1 fdbk=60 --automate 3:Flags=0.3125"
+    )
+    for s in "${settings[@]}"; do
+        IFS='|' read -r name what opts <<<"$s"
+        local args=()
+        # Options come as "--option NAME=VALUE" pairs whose values contain blanks.
+        while [[ -n "$opts" ]]; do
+            local opt=${opts%% *}
+            opts=${opts#"$opt"}
+            opts=${opts# }
+            local val=${opts%% --*}
+            opts=${opts#"$val"}
+            opts=${opts# }
+            args+=("$opt" "$val")
+        done
+        "$bin/moxidel-render" --tail 4 "${args[@]}" "$out/phrase.wav" "$out/$name.wav"
+        echo "$out/$name.wav  ($what)"
+    done
 }
 
 cmd_bench() {

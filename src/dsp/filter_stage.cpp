@@ -122,32 +122,26 @@ void FilterStage::design() {
 void FilterStage::run(const float* in, float* out, int len) {
     const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
     float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    int i = 0;
-    // Two samples a step; the constant keeps the recursion out of denormals in silence.
-    for (; i + 1 < len; i += 2) {
-        const float xa = in[i], xb = in[i + 1];
-        // Everything but the a1 terms is known before the previous output: the chain from
-        // sample to sample is one multiply and one subtraction.
-        const float fa = b0 * xa + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
-        const float fb = b0 * xb + b1 * xa + b2 * x1 - a2 * y1;
-        const float ya = fa - a1 * y1;
-        const float yb = fb - a1 * ya;
-        out[i] = ya;
-        out[i + 1] = yb;
-        x2 = xa;
-        x1 = xb;
-        y2 = ya;
-        y1 = yb;
-    }
-    if (i < len) {
-        const float x = in[i];
-        const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        out[i] = y;
+    // Everything but the a1 term is known before the previous output, so the chain from sample
+    // to sample is one multiply and one subtraction. Every sample gets the same arithmetic,
+    // anti-denormal offset included, however the pieces are cut: the host's block size must
+    // not change the sound.
+    auto step = [&](float x) {
+        const float f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
+        const float y = f - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
+        return y;
+    };
+    int i = 0;
+    for (; i + 1 < len; i += 2) {
+        const float xa = in[i], xb = in[i + 1];
+        out[i] = step(xa);
+        out[i + 1] = step(xb);
     }
+    if (i < len) out[i] = step(in[i]);
     x1_ = x1, x2_ = x2, y1_ = y1, y2_ = y2;
 }
 

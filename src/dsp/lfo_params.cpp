@@ -1,14 +1,9 @@
 #include "dsp/lfo_params.h"
 
-#include "dsp/time_unit_converter.h"
-#include "framework/text_buffer.h"
-
-#include <algorithm>
-
 namespace zevu {
 
-const char* const ParamLfoWf::Names[10] = {"Sine",        "Triangle",  "Square",   "Ramp Up",
-                                           "Cos Up",      "Ramp Down", "Cos Down", "Random",
+const char* const ParamLfoWf::Names[10] = {"Sine",      "Triangle", "Square", "Ramp Up",
+                                           "Cos Up",    "Ramp Down", "Cos Down", "Random",
                                            "Brown Noise", "Red Noise"};
 
 namespace {
@@ -24,26 +19,15 @@ const ParamTraits Depth  = {" LFO depth", "%", M::Linear,      0,        1,   0,
 const ParamTraits Wave   = {" LFO WF",    "",  M::Steps,       0,        9,   0,    T::Choice,  0,  P::None,    0,       0,       ParamLfoWf::Names, 10,  true};
 // clang-format on
 
+constexpr int PeriodWidth = 6;
+
 } // namespace
 
 ParamLfoPer::ParamLfoPer(const TimeUnitConverter* converter)
-    : LfoParam(Period), converter_(converter) {}
+    : TimedParam<ParamNamed>(Period, converter, PeriodWidth) {}
 
-void ParamLfoPer::get_label(char* text, int capacity) const {
-    copy_text(text, capacity, converter_->unit_label());
-}
+ParamLfoDepth::ParamLfoDepth() : TabledParam<ParamNamed>(Depth) {}
 
-void ParamLfoPer::get_display(char* text, int capacity, double v) const {
-    copy_text(text, capacity, converter_->format_beats(v, 6));
-}
-
-double ParamLfoPer::parse(const char* text, bool& ok) const {
-    const double beats = converter_->parse_beats(text, ok);
-    return ok ? std::clamp(beats, MinBeats, MaxBeats) : 0.0;
-}
-
-ParamLfoDepth::ParamLfoDepth() : LfoParam(Depth) {}
-
-ParamLfoWf::ParamLfoWf() : LfoParam(Wave) {}
+ParamLfoWf::ParamLfoWf() : TabledParam<ParamNamed>(Wave) {}
 
 } // namespace zevu

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace param_text {
@@ -59,6 +60,37 @@ double db_parse(const char* text, bool& ok, double lo, double hi, bool silence_o
     if (!zevu::scan_double(t, db)) return 0.0;
     ok = true;
     return std::clamp(std::pow(10.0, db / 20.0), lo, hi);
+}
+
+void pan_display(char* text, int capacity, double v) {
+    if (std::fabs(v) <= 0.005) {
+        zevu::copy_text(text, capacity, "Mid");
+        return;
+    }
+    const std::string n = zevu::format_int(std::llround(100.0 * std::fabs(v)));
+    zevu::copy_text(text, capacity, (v <= 0.0 ? "L " : "R ") + n);
+}
+
+double pan_parse(const char* text, bool& ok) {
+    ok = false;
+    if (text == nullptr) return 0.0;
+    const std::string_view t(text);
+    if (zevu::contains_no_case(t, "mid")) {
+        ok = true;
+        return 0.0;
+    }
+    const auto find = [&](char lower_case) {
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i] == lower_case || t[i] == lower_case - 'a' + 'A') return static_cast<long>(i);
+        return -1L;
+    };
+    const long l = find('l'), r = find('r');
+    if (l < 0 && r < 0) return 0.0;
+    const bool right = r > l;
+    double x = 0.0;
+    if (!zevu::scan_double(t.substr(static_cast<std::size_t>(right ? r : l) + 1), x)) return 0.0;
+    ok = true;
+    return std::clamp(right ? 0.01 * x : -0.01 * x, -1.0, 1.0);
 }
 
 double no_parse(const char*, bool& ok) {

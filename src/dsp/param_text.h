@@ -22,6 +22,11 @@ void db_display(char* text, int capacity, double v);
 void level_display(char* text, int capacity, double v);
 // A gain from a dB text, limited to lo..hi; with silence_ok "-oo" (any case) reads as 0.
 double db_parse(const char* text, bool& ok, double lo, double hi, bool silence_ok);
+// "Mid" within 0.005 of the centre, else "L n" or "R n" in percent.
+void pan_display(char* text, int capacity, double v);
+// "mid" is the centre; else the number after the later of the first "l" and the first "r"
+// (any case), left negative, in percent, limited to -1..1.
+double pan_parse(const char* text, bool& ok);
 // Refuses every text: kinds without text entry.
 double no_parse(const char* text, bool& ok);
 

@@ -46,6 +46,7 @@ void display(const ParamTraits& t, char* text, int capacity, double v) {
         param_text::choice_display(text, capacity, t.choices, t.choice_count,
                                    static_cast<int>(std::lround(std::clamp(v, -1.0, 1e6))));
         return;
+    case ParamText::Pan: param_text::pan_display(text, capacity, v); return;
     }
 }
 
@@ -56,6 +57,7 @@ double parse(const ParamTraits& t, const char* text, bool& ok) {
     case ParamParse::Percent: return param_text::percent_parse(text, ok, t.parse_lo, t.parse_hi);
     case ParamParse::Db: return param_text::db_parse(text, ok, t.parse_lo, t.parse_hi, false);
     case ParamParse::LevelDb: return param_text::db_parse(text, ok, t.parse_lo, t.parse_hi, true);
+    case ParamParse::Pan: return param_text::pan_parse(text, ok);
     }
     return param_text::no_parse(text, ok);
 }

@@ -18,6 +18,7 @@ enum class ParamText {
     Db,      // "%.1f" of 20 log10 v
     LevelDb, // "-oo" at or below 0.00001, else as Db
     Choice,  // the name of choice round(v)
+    Pan,     // "Mid", "L n", "R n"
 };
 
 enum class ParamParse {
@@ -26,6 +27,7 @@ enum class ParamParse {
     Percent, // "%lf" * 0.01, clamped
     Db,      // dB to a linear gain, clamped
     LevelDb, // as Db, and "-oo" is silence (0)
+    Pan,     // "mid", or a percentage after "L" or "R"
 };
 
 struct ParamTraits {

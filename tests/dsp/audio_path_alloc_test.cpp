@@ -1,6 +1,7 @@
 #include "dsp/distortion_stage.h"
 #include "dsp/filter_stage.h"
 #include "dsp/shelf_stage.h"
+#include "support/algo_rig.h"
 #include "support/alloc_counter.h"
 #include "support/signal.h"
 
@@ -47,6 +48,41 @@ TEST(AudioPath, StagesNeverAllocateAfterSetSampleRate) {
             dist.clear();
             shelf.clear();
         }
+    }
+    EXPECT_EQ(probe.count(), 0);
+}
+
+// The whole effect: process calls of every size, in both modes, with parameter changes,
+// tempo changes, a reset and the line resets of "Flags" on the way.
+TEST(AudioPath, AlgoNeverAllocatesWhileProcessing) {
+    testing_support::FakeHost host;
+    host.can_tempo = 1.0;
+    testing_support::AlgoRig rig(48000.0f, &host);
+    rig.set("Flags", 64 + 32);
+    rig.set("D2 filt cutoff LFO depth", 0.5);
+    rig.set("Tap 2 level", 1.0);
+    auto l = testing_support::noise(20000, 1), r = testing_support::noise(20000, 2);
+    std::vector<float> ol(20000), or_(20000);
+    zevu::NormalizedParamInterface* fdbk = rig.param("D1 fdbk");
+    zevu::NormalizedParamInterface* flags = rig.param("Flags");
+    zevu::NormalizedParamInterface* time = rig.param("Tap 2 time");
+
+    AllocationProbe probe;
+    int pos = 0, k = 0;
+    for (int len : {1, 7, 255, 256, 1000, 4096, 333, 2048, 512, 512}) {
+        float* ins[2] = {l.data() + pos, r.data() + pos};
+        float* outs[2] = {ol.data() + pos, or_.data() + pos};
+        fdbk->change_normalized(0.1f * static_cast<float>(k % 9));
+        time->change_normalized(0.05f * static_cast<float>(k % 7));
+        flags->change_normalized((k % 2) ? 0.375f : (64 + 32 + 8) / 256.0f);
+        rig.algo->set_tempo(100.0f + static_cast<float>(k));
+        if (k == 5) rig.algo->reset();
+        if (k % 2)
+            rig.algo->process_adding(outs, ins, len, 0);
+        else
+            rig.algo->process_replacing(outs, ins, len, 0);
+        pos += len;
+        ++k;
     }
     EXPECT_EQ(probe.count(), 0);
 }

@@ -1,0 +1,235 @@
+#include "dsp/algo.h"
+
+#include "dsp/time_unit_converter.h"
+#include "framework/host_dsp_interface.h"
+#include "framework/property_table.h"
+#include "presets/program_slot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int FlagsLevel = 1, TempoLevel = 1, PredelayLevel = 9, FdbkSepLevel = 7,
+              LfoLevelOffset = 100;
+constexpr double DefaultPredelay = 1.0;
+
+} // namespace
+
+Algo::Algo() { name_ = get_str_property("plugin_name"); }
+
+Algo::~Algo() = default;
+
+double Algo::get_num_property(const char* name) const {
+    return zevu::find_num_property(
+        {{"can_mono", 1.0}, {"can_scaled_val", 0.0}, {"plugin_version", 1.34}}, name);
+}
+
+std::string Algo::get_str_property(const char* name) const {
+    return zevu::find_str_property({{"plugin_name", "Moxidel"}, {"plugin_category", "effect"}},
+                                   name);
+}
+
+bool Algo::ask_can_tempo() {
+    // Without a host adapter nobody supplies a tempo: "Tempo" drives the times itself.
+    return host_ != nullptr && host_->get_num_property("can_tempo") != 0.0;
+}
+
+void Algo::init() {
+    TimeUnitConverter* conv = use_time_unit_converter();
+    flags_ = std::make_shared<ParamFlags>(conv);
+    flags_->init(ParamFlags::Default, FlagsLevel, "Flags");
+    tempo_ = std::make_shared<ParamTempo>(conv);
+    tempo_->init(ParamTempo::DefaultBpm, TempoLevel, "Tempo");
+    predelay_ = std::make_shared<ParamDryLvl>();
+    predelay_->init(DefaultPredelay, PredelayLevel, "Predly lvl");
+    for (const auto& p : {zevu::ParamRef(flags_), zevu::ParamRef(tempo_), zevu::ParamRef(predelay_)}) {
+        p->listener = this;
+        add_param(p);
+    }
+    auto sep = std::make_shared<ParamFdbkSeparation>();
+    sep->init(0.0, FdbkSepLevel, "Fdbk sep.");
+    fdbk_sep_ = std::make_unique<zevu::FullLfoParam<FdbkSepModifier>>(*this, sep, this,
+                                                                      FdbkSepLevel + LfoLevelOffset);
+    taps_.initialise(*this);
+    for (int i = 0; i < 2; ++i) lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
+
+    const bool can_tempo = ask_can_tempo();
+    host_has_no_tempo_.store(!can_tempo, std::memory_order_relaxed);
+    tempo_->set_host_supplies_tempo(can_tempo);
+    flags_->update();
+    tempo_->update();
+}
+
+void Algo::reset_params() {
+    flags_->change_value(ParamFlags::Default);
+    tempo_->change_value(ParamTempo::DefaultBpm);
+    predelay_->change_value(DefaultPredelay);
+    fdbk_sep_->use_main()->change_value(0.0);
+    fdbk_sep_->reset_lfo_params();
+    fdbk_sep_->restart();
+    taps_.reset_to_defaults();
+    const bool two = (ParamFlags::Default & ParamFlags::TwoLines) != 0;
+    for (DelayLine& l : lines_) l.reset_to_defaults(two);
+}
+
+void Algo::set_sample_rate(float rate) {
+    if (!(rate > 0.0f)) return;
+    sample_rate_ = rate;
+    fdbk_sep_->set_sample_rate(rate);
+    taps_.set_sample_rate(rate);
+    for (DelayLine& l : lines_) l.set_sample_rate(rate);
+}
+
+void Algo::set_meta_param(int index, float value) {
+    const int k = index - ParamCount;
+    if (k < 0 || k >= meta_control_count()) return;
+    meta_control(k)->set_phase(value == 1.0f ? 0.0f : value);
+}
+
+void Algo::reset() {
+    reset_pending_.store(true, std::memory_order_release);
+    const bool can_tempo = ask_can_tempo();
+    host_has_no_tempo_.store(!can_tempo, std::memory_order_relaxed);
+    tempo_->set_host_supplies_tempo(can_tempo);
+}
+
+double Algo::fold_tempo(double bpm) {
+    if (!(bpm > 0.0) || !std::isfinite(bpm)) return ParamTempo::DefaultBpm;
+    while (bpm < ParamTempo::MinBpm) bpm *= 2.0;
+    while (bpm > ParamTempo::MaxBpm) bpm *= 0.5;
+    return bpm;
+}
+
+void Algo::set_tempo(float bpm) {
+    use_time_unit_converter()->set_tempo(fold_tempo(bpm));
+    tempo_->update();
+}
+
+void Algo::load_program(const zevu::ProgramSlot& slot) {
+    const bool skip_tempo = !host_has_no_tempo_.load(std::memory_order_relaxed);
+    const int n = std::min(slot.get_nbr_params(), param_count());
+    for (int i = 0; i < n; ++i) {
+        if (i == TempoIndex && skip_tempo) continue;
+        const float x = slot.get_param(i);
+        zevu::NormalizedParamInterface* p = param_at(i);
+        if (x != p->get_normalized()) p->change_normalized(x);
+    }
+}
+
+void Algo::store_program(zevu::ProgramSlot& slot) {
+    slot.resize_params(param_count());
+    for (int i = 0; i < param_count(); ++i) slot.set_param(i, param_at(i)->get_normalized());
+}
+
+void Algo::notify(zevu::NotifierInterface* source) {
+    apply_pending_.store(true, std::memory_order_release);
+    if (source == tempo_.get()) resync_pending_.store(true, std::memory_order_release);
+}
+
+int Algo::flags() const { return ParamFlags::bits(flags_->get_value()); }
+
+void Algo::apply_global_state() {
+    if (resync_pending_.load(std::memory_order_relaxed) &&
+        resync_pending_.exchange(false, std::memory_order_acquire)) {
+        fdbk_sep_->update_period();
+        taps_.resync();
+        lines_[0].resync();
+        if (two_lines_) lines_[1].resync();
+        update_meta_controls();
+    }
+    const int f = flags();
+    two_lines_ = (f & ParamFlags::TwoLines) != 0;
+    matrix_.set_two_lines(two_lines_);
+    matrix_.set_sustain((f & ParamFlags::Sustain) != 0);
+    matrix_.set_mute(0, (f & ParamFlags::Flag1Mute) != 0);
+    matrix_.set_mute(1, (f & ParamFlags::Flag2Mute) != 0);
+    if (f & ParamFlags::Flag1Reset) lines_[0].reset();
+    if (f & ParamFlags::Flag2Reset) lines_[1].reset();
+    matrix_.set_predelay_gain(static_cast<float>(predelay_->get_value()));
+    matrix_.set_cross(static_cast<float>(fdbk_sep_->get_output()));
+}
+
+void Algo::run_lines(int at, int len) {
+    // The returns of the whole block are ready; the matrix writes the lines' inputs and builds
+    // the output piece by piece, cut where a ring wraps.
+    const float* x0 = lines_[0].returns() + at;
+    const float* x1 = two_lines_ ? lines_[1].returns() + at : nullptr;
+    for (int p = 0; p < len;) {
+        int piece = std::min(len - p, lines_[0].write_room());
+        if (two_lines_) piece = std::min(piece, lines_[1].write_room());
+        float* y0 = lines_[0].write_position();
+        float* y1 = two_lines_ ? lines_[1].write_position() : nullptr;
+        matrix_.write_pass(x0 + p, two_lines_ ? x1 + p : nullptr, y0, y1, work_l_ + p, work_r_ + p, piece);
+        matrix_.output_pass(x0 + p, two_lines_ ? x1 + p : nullptr, work_l_ + p, work_r_ + p, piece);
+        lines_[0].advance(piece);
+        if (two_lines_) lines_[1].advance(piece);
+        p += piece;
+    }
+}
+
+template <bool Adding> int Algo::process(float** outputs, float** inputs, int frames) {
+    if (reset_pending_.load(std::memory_order_relaxed) &&
+        reset_pending_.exchange(false, std::memory_order_acquire)) {
+        resync_pending_.store(true, std::memory_order_relaxed);
+        apply_global_state();
+        countdown_ = 0;
+        fdbk_sep_->restart();
+        taps_.clear();
+        for (DelayLine& l : lines_) l.reset();
+        matrix_.reset();
+    }
+    const bool stereo_out = host_ == nullptr || host_->is_output_connected(0, 1);
+    const float* in_l = inputs[0];
+    const float* in_r = inputs[1];
+    float* out_l = outputs[0];
+    float* out_r = outputs[1];
+
+    for (int p = 0; p < frames;) {
+        if (countdown_ == 0) {
+            countdown_ = Block;
+            fdbk_sep_->control_update(Block);
+            if (apply_pending_.load(std::memory_order_relaxed) &&
+                apply_pending_.exchange(false, std::memory_order_acquire))
+                apply_global_state();
+            taps_.control_update(Block);
+            lines_[0].control_update(Block);
+            if (two_lines_) lines_[1].control_update(Block);
+            matrix_.control_update();
+            lines_[0].render_block();
+            if (two_lines_) lines_[1].render_block();
+        }
+        const int len = std::min(countdown_, frames - p);
+        taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);
+        run_lines(Block - countdown_, len);
+        if (stereo_out) {
+            for (int j = 0; j < len; ++j) {
+                if constexpr (Adding) {
+                    out_l[p + j] += work_l_[j];
+                    out_r[p + j] += work_r_[j];
+                } else {
+                    out_l[p + j] = work_l_[j];
+                    out_r[p + j] = work_r_[j];
+                }
+            }
+        } else {
+            for (int j = 0; j < len; ++j) {
+                if constexpr (Adding)
+                    out_l[p + j] += work_l_[j] + work_r_[j];
+                else
+                    out_l[p + j] = work_l_[j] + work_r_[j];
+            }
+        }
+        p += len;
+        countdown_ -= len;
+    }
+    return frames;
+}
+
+int Algo::process_replacing(float** outputs, float** inputs, int frames, int) {
+    return process<false>(outputs, inputs, frames);
+}
+
+int Algo::process_adding(float** outputs, float** inputs, int frames, int) {
+    return process<true>(outputs, inputs, frames);
+}

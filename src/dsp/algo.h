@@ -1,0 +1,106 @@
+#pragma once
+
+#include "dsp/delay_line.h"
+#include "dsp/feedback_matrix.h"
+#include "dsp/full_lfo_param.h"
+#include "dsp/global_params.h"
+#include "dsp/lfo_modifiers.h"
+#include "dsp/stereo_tap_delay.h"
+#include "framework/dsp_interface.h"
+#include "framework/midi_receiver_interface.h"
+#include "framework/plugin_internal.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+
+// The whole effect: the parameter list the host sees, the tap pre-delay, the two feedback
+// delay lines and the matrix joining them, run on a 256-sample control grid of its own so that
+// the output does not depend on how the host cuts its blocks.
+class Algo : public zevu::DspInterface,
+             public zevu::MidiReceiverInterface,
+             public zevu::NotifiedInterface,
+             public zevu::NotifierInterface,
+             public zevu::PluginInternal {
+public:
+    using FdbkSepModifier = LfoOffsetModifier<0.0, 1.0>;
+    static constexpr int ParamCount = 121;
+    static constexpr int Block = 256;
+    static constexpr int FlagsIndex = 0, TempoIndex = 1, PredelayIndex = 2;
+
+    Algo();
+    ~Algo() override;
+
+    void init() override;
+    void reset_params() override;
+    void shutdown() override {}
+    zevu::HostDspInterface* get_host() override { return host_; }
+    void set_host(zevu::HostDspInterface* host) override { host_ = host; }
+    zevu::GuiInterface* get_gui() override { return gui_; }
+    void set_gui(zevu::GuiInterface* gui) override { gui_ = gui; }
+    int get_nbr_in_buses() const override { return 1; }
+    const zevu::AudioBus& use_in_bus(int) const override { return in_bus_; }
+    int get_nbr_out_buses() const override { return 1; }
+    const zevu::AudioBus& use_out_bus(int) const override { return out_bus_; }
+    void set_sample_rate(float rate) override;
+    int get_nbr_params() const override { return param_count(); }
+    zevu::NormalizedParamInterface* use_param(int index) override { return param_at(index); }
+    void set_program_name(const std::string& name) override { program_name_ = name; }
+    std::string get_program_name() const override { return program_name_; }
+    void set_meta_param(int index, float value) override;
+    double get_num_property(const char* name) const override;
+    std::string get_str_property(const char* name) const override;
+    void reset() override;
+    void set_tempo(float bpm) override;
+    void editor_closed() override {}
+    void load_program(const zevu::ProgramSlot& slot) override;
+    void store_program(zevu::ProgramSlot& slot) override;
+    int process_replacing(float** outputs, float** inputs, int frames, int) override;
+    int process_adding(float** outputs, float** inputs, int frames, int) override;
+
+    void notify(zevu::NotifierInterface* source) override;
+
+    // Host tempos outside 60..240 BPM are folded in by octaves.
+    static double fold_tempo(double bpm);
+
+    float get_sample_rate() const { return sample_rate_; }
+    StereoTapDelay& taps() { return taps_; }
+    DelayLine& line(int i) { return lines_[static_cast<std::size_t>(i)]; }
+    const FeedbackMatrix& matrix() const { return matrix_; }
+
+private:
+    template <bool Adding> int process(float** outputs, float** inputs, int frames);
+    void apply_global_state();
+    void run_lines(int at, int len);
+    int flags() const;
+    bool ask_can_tempo();
+
+    zevu::HostDspInterface* host_ = nullptr;
+    zevu::GuiInterface* gui_ = nullptr;
+    std::shared_ptr<ParamFlags> flags_;
+    std::shared_ptr<ParamTempo> tempo_;
+    std::shared_ptr<ParamDryLvl> predelay_;
+    std::unique_ptr<zevu::FullLfoParam<FdbkSepModifier>> fdbk_sep_;
+
+    std::atomic<bool> apply_pending_{true};
+    std::atomic<bool> resync_pending_{false};
+    std::atomic<bool> reset_pending_{true};
+    std::atomic<bool> host_has_no_tempo_{true};
+    bool two_lines_ = false;
+
+    StereoTapDelay taps_;
+    std::array<DelayLine, 2> lines_;
+    FeedbackMatrix matrix_;
+
+    float sample_rate_ = 44100.0f;
+    int countdown_ = 0;
+    float work_l_[Block] = {};
+    float work_r_[Block] = {};
+
+    std::string name_;
+    std::string vendor_ = "Veltrax";
+    std::string program_name_;
+    zevu::AudioBus in_bus_{"Input", "Left input", "Right input"};
+    zevu::AudioBus out_bus_{"Output", "Left output", "Right output"};
+};

@@ -1,0 +1,207 @@
+#include "dsp/delay_line.h"
+
+#include "dsp/delay_move.h"
+#include "dsp/feedback_matrix.h"
+#include "dsp/stereo_tap_delay.h"
+#include "dsp/time_unit_converter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int LevelLevel = 6, PanLevel = 6, TimeLevel = 3, FdbkLevel = 3, LfoLevelOffset = 100;
+constexpr double DefaultTime = 0.75, DefaultFdbk = 0.5, DefaultLevel = 1.0;
+
+template <class P, class... A> std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
+    auto p = std::make_shared<P>(a...);
+    p->init(v, level, index);
+    return p;
+}
+
+constexpr double FixedOne = 4294967296.0;
+
+} // namespace
+
+DelayLine::DelayLine() = default;
+DelayLine::~DelayLine() = default;
+
+void DelayLine::initialise(zevu::PluginInternal& plugin, int index, FeedbackMatrix* matrix) {
+    index_ = index;
+    matrix_ = matrix;
+    converter_ = plugin.use_time_unit_converter();
+    level_ = make_param<ParamDlyLvl>(DefaultLevel, LevelLevel, index);
+    level_->listener = this;
+    plugin.add_param(level_);
+    pan_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
+        plugin, make_param<ParamDlyPan>(0.0, PanLevel, index), this, PanLevel + LfoLevelOffset);
+    time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
+        plugin, make_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
+        TimeLevel + LfoLevelOffset);
+    fdbk_ = std::make_unique<zevu::FullLfoParam<FdbkModifier>>(
+        plugin, make_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
+        FdbkLevel + LfoLevelOffset);
+    filter_.initialise(plugin, index);
+    distortion_.initialise(plugin, index);
+    shelf_.initialise(plugin, index);
+    set_sample_rate(sample_rate_);
+}
+
+void DelayLine::reset_to_defaults(bool two_lines) {
+    level_->change_value(DefaultLevel);
+    pan_->use_main()->change_value(two_lines ? (index_ == 0 ? -1.0 : 1.0) : 0.0);
+    time_->use_main()->change_value(DefaultTime);
+    fdbk_->use_main()->change_value(DefaultFdbk);
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->reset_lfo_params();
+    filter_.reset_to_defaults();
+    distortion_.reset_to_defaults();
+    shelf_.reset_to_defaults();
+    reset();
+}
+
+void DelayLine::set_sample_rate(float rate) {
+    sample_rate_ = rate;
+    max_delay_ = StereoTapDelay::max_delay(rate);
+    const int p = StereoTapDelay::ring_length(rate);
+    if (static_cast<int>(ring_.size()) != p) ring_.assign(static_cast<std::size_t>(p), 0.0f);
+    mask_ = p - 1;
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->set_sample_rate(rate);
+    filter_.set_sample_rate(rate);
+    distortion_.set_sample_rate(rate);
+    shelf_.set_sample_rate(rate);
+    reset();
+}
+
+void DelayLine::notify(zevu::NotifierInterface*) { dirty_.store(true, std::memory_order_release); }
+
+int DelayLine::delay_from_time() const {
+    const double seconds = converter_->seconds_from_beats(time_->get_output());
+    const long samples = std::min<long>(std::lround(seconds * sample_rate_), max_delay_);
+    return static_cast<int>(std::max<long>(samples, MinDelay));
+}
+
+void DelayLine::push_to_matrix() {
+    matrix_->set_level(index_, static_cast<float>(level_->get_value()));
+    matrix_->set_pan(index_, static_cast<float>(pan_->get_output()));
+    matrix_->set_feedback(index_, static_cast<float>(fdbk_->get_output()));
+}
+
+void DelayLine::control_update(int n) {
+    current_delay_ = target_delay_;
+    pan_->control_update(n);
+    time_->control_update(n);
+    fdbk_->control_update(n);
+    filter_.control_update(n);
+    distortion_.control_update(n);
+    shelf_.control_update(n);
+    if (dirty_.load(std::memory_order_relaxed) && dirty_.exchange(false, std::memory_order_acquire)) {
+        push_to_matrix();
+        target_delay_ = delay_from_time();
+        if (target_delay_ != current_delay_) {
+            jump_pending_ = true;
+            fractional_delay_ = current_delay_;
+            delay_increment_ = static_cast<double>(target_delay_ - current_delay_) / Block;
+        }
+    }
+}
+
+void DelayLine::resync() {
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->update_period();
+    filter_.resync();
+    distortion_.resync();
+    dirty_.store(true, std::memory_order_release);
+}
+
+void DelayLine::reset() {
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->restart();
+    push_to_matrix();
+    target_delay_ = current_delay_ = delay_from_time();
+    delay_increment_ = 0.0;
+    fractional_delay_ = current_delay_;
+    jump_pending_ = false;
+    dirty_.store(false, std::memory_order_relaxed);
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    write_ = 0;
+    filter_.clear();
+    distortion_.clear();
+    shelf_.clear();
+}
+
+int DelayLine::max_piece(int at) const {
+    const int size = mask_ + 1;
+    const int w = (write_ + at) & mask_;
+    int n = std::min(size - w, size - ((w - target_delay_) & mask_));
+    if (current_delay_ != target_delay_) n = std::min(n, size - ((w - current_delay_) & mask_));
+    return n;
+}
+
+void DelayLine::render_block() {
+    for (int at = 0; at < Block;) {
+        const int len = std::min(Block - at, max_piece(at));
+        process_piece(at, len);
+        at += len;
+    }
+}
+
+void DelayLine::process_piece(int at, int len) {
+    float* out = stage_ + at;
+    const int w = (write_ + at) & mask_;
+    switch (delay_move(current_delay_, target_delay_, MaxGlideSpeed)) {
+    case DelayMove::Steady:
+        filter_.process_from(ring_.data() + ((w - target_delay_) & mask_), out, len);
+        break;
+    case DelayMove::Glide: {
+        // An interpolated read that moves at speed: a brief pitch change.
+        const int size = mask_ + 1;
+        double start = w + size - fractional_delay_;
+        if (start >= size) start -= size;
+        const auto pos = static_cast<std::int64_t>(std::llround(start * FixedOne));
+        const auto step = static_cast<std::int64_t>(std::llround((1.0 - delay_increment_) * FixedOne));
+        const float* ring = ring_.data();
+        for (int j = 0; j < len; ++j) {
+            const std::int64_t p = pos + step * j;
+            const int i0 = static_cast<int>(p >> 32) & mask_;
+            const int i1 = (i0 + 1) & mask_;
+            const float f = static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
+            out[j] = ring[i0] + f * (ring[i1] - ring[i0]);
+        }
+        filter_.process_in_place(out, len);
+        fractional_delay_ += len * delay_increment_;
+        break;
+    }
+    case DelayMove::Crossfade:
+        if (jump_pending_) {
+            jump_crossfade();
+            jump_pending_ = false;
+        }
+        filter_.process_from(ring_.data() + ((w - target_delay_) & mask_), out, len);
+        break;
+    }
+    distortion_.process(out, len);
+    shelf_.process(out, len);
+}
+
+void DelayLine::jump_crossfade() {
+    // Rewrites the ring around the new read point so that reading on from it starts with what
+    // the old read point would have given and fades into the new stream over 256 samples. The
+    // order makes every old sample be read before it is overwritten where the regions overlap.
+    float* r = ring_.data();
+    const int m = mask_;
+    const int n = (write_ - target_delay_) & m, o = (write_ - current_delay_) & m;
+    auto at = [&](int base, int j) -> float& { return r[(base + j) & m]; };
+    constexpr float step = 1.0f / Block;
+    if (target_delay_ > current_delay_) {
+        for (int k = 0; k < Block; ++k) {
+            const float w = static_cast<float>(k) * step;
+            at(n, -Block + k) = w * at(o, -Block + k) + (1.0f - w) * at(n, -Block + k);
+            at(n, k) = (1.0f - w) * at(o, k) + w * at(n, k);
+        }
+    } else {
+        for (int k = 0; k < Block; ++k) {
+            const float w = static_cast<float>(k) * step;
+            at(n, Block - k) = w * at(o, Block - k) + (1.0f - w) * at(n, Block - k);
+            at(n, -k) = (1.0f - w) * at(o, -k) + w * at(n, -k);
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "dsp/distortion_stage.h"
+#include "dsp/filter_stage.h"
+#include "dsp/full_lfo_param.h"
+#include "dsp/lfo_modifiers.h"
+#include "dsp/network_params.h"
+#include "dsp/shelf_stage.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class FeedbackMatrix;
+class TimeUnitConverter;
+
+// One feedback delay line: its ring, its read with gliding or crossfaded delay changes, and the
+// return path filter, distortion and shelf. The FeedbackMatrix writes its input.
+class DelayLine : public zevu::NotifiedInterface, public zevu::NotifierInterface {
+public:
+    using PanModifier = LfoPanModifier;
+    using TimeModifier = LfoScaleModifier<0.0078125, 4.0>;
+    using FdbkModifier = LfoOffsetModifier<0.0, 1.0>;
+    static constexpr int Block = 256;
+    static constexpr int MinDelay = 256;
+    static constexpr double MaxGlideSpeed = 2.0;
+
+    DelayLine();
+    ~DelayLine() override;
+
+    // Registers level; pan, time and feedback with their LFO parameters; then the stages'.
+    void initialise(zevu::PluginInternal& plugin, int index, FeedbackMatrix* matrix);
+    void reset_to_defaults(bool two_lines);
+    void set_sample_rate(float rate);
+    void control_update(int n);
+    // Re-times every LFO of the line and its stages; the delay follows at the control update.
+    void resync();
+    // Everything back to silence at the current settings, with no glide.
+    void reset();
+
+    // Computes the whole control block's return (filter, distortion, shelf) at its start. Every
+    // read lies at least 256 samples back, so it is all written already; working on the
+    // block rather than on the host's pieces keeps the sound independent of the host's block
+    // size. Internal pieces are cut only where a ring wraps.
+    void render_block();
+    // The return of the current control block, 256 samples.
+    const float* returns() const { return stage_; }
+    // Samples that can be written from the write position before the ring wraps.
+    int write_room() const { return mask_ + 1 - write_; }
+    float* write_position() { return ring_.data() + write_; }
+    // After the matrix wrote len samples.
+    void advance(int len) { write_ = (write_ + len) & mask_; }
+
+    int target_delay() const { return target_delay_; }
+    int current_delay() const { return current_delay_; }
+
+    ParamDlyLvl* use_level() const { return level_.get(); }
+    zevu::FullLfoParamBase* use_pan() const { return pan_.get(); }
+    zevu::FullLfoParamBase* use_time() const { return time_.get(); }
+    zevu::FullLfoParamBase* use_fdbk() const { return fdbk_.get(); }
+    FilterStage& filter() { return filter_; }
+    DistortionStage& distortion() { return distortion_; }
+    ShelfStage& shelf() { return shelf_; }
+
+    void notify(zevu::NotifierInterface* source) override;
+
+private:
+    void push_to_matrix();
+    int delay_from_time() const;
+    void jump_crossfade();
+    // The longest piece at offset `at` into the block that wraps no ring.
+    int max_piece(int at) const;
+    void process_piece(int at, int len);
+
+    int index_ = 0;
+    FeedbackMatrix* matrix_ = nullptr;
+    const TimeUnitConverter* converter_ = nullptr;
+    float stage_[Block] = {};
+    FilterStage filter_;
+    DistortionStage distortion_;
+    ShelfStage shelf_;
+    std::shared_ptr<ParamDlyLvl> level_;
+    std::unique_ptr<zevu::FullLfoParam<PanModifier>> pan_;
+    std::unique_ptr<zevu::FullLfoParam<TimeModifier>> time_;
+    std::unique_ptr<zevu::FullLfoParam<FdbkModifier>> fdbk_;
+
+    std::vector<float> ring_;
+    int mask_ = 0;
+    int write_ = 0;
+    float sample_rate_ = 44100.0f;
+    int max_delay_ = 176400;
+    int target_delay_ = MinDelay, current_delay_ = MinDelay;
+    double delay_increment_ = 0.0;
+    double fractional_delay_ = 0.0;
+    bool jump_pending_ = false;
+    std::atomic<bool> dirty_{false};
+};

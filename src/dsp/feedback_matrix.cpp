@@ -1,0 +1,145 @@
+#include "dsp/feedback_matrix.h"
+
+#include <algorithm>
+
+void FeedbackMatrix::set_target(float& target, float v) {
+    if (target != v) {
+        target = v;
+        dirty_ = true;
+    }
+}
+
+void FeedbackMatrix::set_feedback(int line, float a) { set_target(target_[line].fdbk, a); }
+void FeedbackMatrix::set_level(int line, float l) { set_target(target_[line].level, l); }
+void FeedbackMatrix::set_pan(int line, float p) { set_target(target_[line].pan, p); }
+void FeedbackMatrix::set_predelay_gain(float g) { set_target(g_target_, g); }
+void FeedbackMatrix::set_cross(float s) { set_target(cross_target_, s); }
+
+void FeedbackMatrix::set_two_lines(bool on) {
+    two_lines_ = on;
+    dirty_ = true;
+}
+
+void FeedbackMatrix::set_sustain(bool on) {
+    sustain_ = on;
+    dirty_ = true;
+}
+
+void FeedbackMatrix::set_mute(int line, bool on) {
+    mute_[line] = on;
+    dirty_ = true;
+}
+
+void FeedbackMatrix::control_update() {
+    pos_ = 0;
+    std::copy(m_, m_ + 4, m_prev_);
+    std::copy(out_, out_ + 4, out_prev_);
+    g_prev_ = g_;
+    ramping_ = false;
+    if (dirty_) {
+        recompute();
+        dirty_ = false;
+        ramping_ = true;
+    }
+}
+
+void FeedbackMatrix::recompute() {
+    float a0 = target_[0].fdbk, a1 = target_[1].fdbk;
+    float l0 = target_[0].level, l1 = target_[1].level;
+    float g = g_target_;
+    const float s = cross_target_;
+    if (sustain_) {
+        a0 = a1 = 1.0f;
+        g = 0.0f;
+    }
+    if (mute_[0]) l0 = 0.0f;
+    if (mute_[1]) l1 = 0.0f;
+    if (two_lines_) {
+        m_[0] = (1.0f - s) * a0; // line 1 to line 1
+        m_[1] = s * a0;          // line 1 to line 2
+        m_[2] = s * a1;          // line 2 to line 1
+        m_[3] = (1.0f - s) * a1; // line 2 to line 2
+    } else {
+        m_[0] = a0;
+        m_[1] = m_[2] = m_[3] = 0.0f;
+    }
+    // Each line is heard as its share of what is written back, through its own level and pan.
+    const float q0 = (target_[0].pan + 1.0f) * 0.5f, q1 = (target_[1].pan + 1.0f) * 0.5f;
+    const float pL1 = (1.0f - q0) * l0, pR1 = q0 * l0, pL2 = (1.0f - q1) * l1, pR2 = q1 * l1;
+    out_[0] = pL1 * m_[0] + pL2 * m_[1];
+    out_[1] = pR1 * m_[0] + pR2 * m_[1];
+    out_[2] = pL1 * m_[2] + pL2 * m_[3];
+    out_[3] = pR1 * m_[2] + pR2 * m_[3];
+    g_ = g;
+    constexpr float step = 1.0f / Block;
+    for (int k = 0; k < 4; ++k) {
+        m_inc_[k] = (m_[k] - m_prev_[k]) * step;
+        out_inc_[k] = (out_[k] - out_prev_[k]) * step;
+    }
+    g_inc_ = (g_ - g_prev_) * step;
+}
+
+void FeedbackMatrix::reset() {
+    std::copy(m_, m_ + 4, m_prev_);
+    std::copy(out_, out_ + 4, out_prev_);
+    g_prev_ = g_;
+    std::fill(m_inc_, m_inc_ + 4, 0.0f);
+    std::fill(out_inc_, out_inc_ + 4, 0.0f);
+    g_inc_ = 0.0f;
+    ramping_ = false;
+    pos_ = 0;
+}
+
+void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,
+                                const float* L, const float* R, int len) {
+    // A held loop keeps its gains fixed: sustain is not ramped.
+    const bool ramp = ramping_ && !sustain_;
+    const float* m = ramp ? m_prev_ : m_;
+    const float t0 = static_cast<float>(pos_);
+    const float d0 = ramp ? m_inc_[0] : 0.0f, d1 = ramp ? m_inc_[1] : 0.0f;
+    const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
+    if (!two_lines_) {
+        if (sustain_)
+            for (int j = 0; j < len; ++j) y0[j] = m[0] * x0[j];
+        else
+            for (int j = 0; j < len; ++j) y0[j] = (m[0] + d0 * (t0 + j)) * x0[j] + L[j] + R[j];
+        return;
+    }
+    if (sustain_) {
+        for (int j = 0; j < len; ++j) {
+            y0[j] = m[0] * x0[j] + m[2] * x1[j];
+            y1[j] = m[3] * x1[j] + m[1] * x0[j];
+        }
+        return;
+    }
+    for (int j = 0; j < len; ++j) {
+        const float t = t0 + static_cast<float>(j);
+        y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + L[j];
+        y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + R[j];
+    }
+}
+
+void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, float* R, int len) {
+    const float* o = ramping_ ? out_prev_ : out_;
+    const float g = ramping_ ? g_prev_ : g_;
+    const float t0 = static_cast<float>(pos_);
+    const float dg = ramping_ ? g_inc_ : 0.0f;
+    const float d0 = ramping_ ? out_inc_[0] : 0.0f, d1 = ramping_ ? out_inc_[1] : 0.0f;
+    const float d2 = ramping_ ? out_inc_[2] : 0.0f, d3 = ramping_ ? out_inc_[3] : 0.0f;
+    if (!two_lines_) {
+        for (int j = 0; j < len; ++j) {
+            const float t = t0 + static_cast<float>(j);
+            const float gj = g + dg * t;
+            L[j] = gj * L[j] + (o[0] + d0 * t) * x0[j];
+            R[j] = gj * R[j] + (o[1] + d1 * t) * x0[j];
+        }
+    } else {
+        for (int j = 0; j < len; ++j) {
+            const float t = t0 + static_cast<float>(j);
+            const float gj = g + dg * t;
+            L[j] = gj * L[j] + (o[0] + d0 * t) * x0[j] + (o[2] + d2 * t) * x1[j];
+            R[j] = gj * R[j] + (o[1] + d1 * t) * x0[j] + (o[3] + d3 * t) * x1[j];
+        }
+    }
+    pos_ += len;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Joins the delay lines: writes each line's input (its own and the other line's fed-back
+// returns plus the tap sum) and builds the output (pre-delay level times the tap sum plus the
+// returns through each line's level and pan). Values set between control blocks are ramped
+// across the next one.
+class FeedbackMatrix {
+public:
+    static constexpr int Block = 256;
+
+    void set_feedback(int line, float a);
+    void set_level(int line, float l);
+    void set_pan(int line, float p);
+    void set_predelay_gain(float g);
+    void set_cross(float s);
+    void set_two_lines(bool on);
+    void set_sustain(bool on);
+    void set_mute(int line, bool on);
+
+    void control_update();
+    // Writes the lines' inputs for len samples: x are the returns, y the rings' write
+    // positions, L and R the tap sum. y1 and x1 are used in two-line mode only.
+    void write_pass(const float* x0, const float* x1, float* y0, float* y1, const float* L,
+                    const float* R, int len);
+    // Turns the tap sum in L and R into the output.
+    void output_pass(const float* x0, const float* x1, float* L, float* R, int len);
+    void reset();
+
+    bool two_lines() const { return two_lines_; }
+    // The output gains of the returns: line 1 to left and right, line 2 to left and right.
+    float out_gain(int k) const { return out_[k]; }
+    float matrix(int k) const { return m_[k]; }
+    float predelay_gain() const { return g_; }
+
+private:
+    void recompute();
+    void set_target(float& target, float v);
+
+    struct Line {
+        float fdbk = 0.5f, level = 1.0f, pan = 0.0f; // targets
+    };
+    Line target_[2];
+    float g_target_ = 1.0f, cross_target_ = 0.0f;
+
+    // Applied values at the end of the ramp, the values the ramp starts from, and steps.
+    float m_[4] = {}, m_prev_[4] = {}, m_inc_[4] = {};
+    float out_[4] = {}, out_prev_[4] = {}, out_inc_[4] = {};
+    float g_ = 1.0f, g_prev_ = 1.0f, g_inc_ = 0.0f;
+    int pos_ = 0; // samples into the control block, for the ramps
+
+    bool two_lines_ = false, sustain_ = false, mute_[2] = {false, false};
+    bool dirty_ = true, ramping_ = false;
+};

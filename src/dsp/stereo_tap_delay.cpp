@@ -1,0 +1,67 @@
+#include "dsp/stereo_tap_delay.h"
+
+#include <algorithm>
+#include <cmath>
+
+int StereoTapDelay::max_delay(float rate) { return static_cast<int>(std::ceil(4.0 * rate)); }
+
+int StereoTapDelay::ring_length(float rate) {
+    const int need = std::max(max_delay(rate) + TapUnit::Block, 44100);
+    int p = 1;
+    while (p < need) p <<= 1;
+    return p;
+}
+
+void StereoTapDelay::initialise(zevu::PluginInternal& plugin) {
+    for (int i = 0; i < TapCount; ++i) {
+        taps_[static_cast<std::size_t>(i)].initialise(plugin, i);
+        taps_[static_cast<std::size_t>(i)].listener = this;
+    }
+}
+
+void StereoTapDelay::reset_to_defaults() {
+    for (TapUnit& t : taps_) t.reset_to_defaults();
+}
+
+void StereoTapDelay::set_sample_rate(float rate) {
+    const int p = ring_length(rate);
+    if (static_cast<int>(ring_.size()) != 2 * p) ring_.assign(static_cast<std::size_t>(2 * p), 0.0f);
+    mask_ = p - 1;
+    max_delay_ = max_delay(rate);
+    for (TapUnit& t : taps_) t.set_sample_rate(rate, max_delay_);
+    clear();
+}
+
+void StereoTapDelay::clear() {
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    write_ = 0;
+    block_pos_ = 0;
+    for (TapUnit& t : taps_) t.restart();
+}
+
+void StereoTapDelay::resync() {
+    for (TapUnit& t : taps_) t.resync();
+}
+
+void StereoTapDelay::control_update(int n) {
+    block_pos_ = 0;
+    for (TapUnit& t : taps_) t.control_update(n);
+}
+
+void StereoTapDelay::process(float* L, float* R, const float* inL, const float* inR, int len) {
+    float* ring = ring_.data();
+    for (int j = 0; j < len; ++j) {
+        const int i = (write_ + j) & mask_;
+        ring[2 * i] = inL[j];
+        ring[2 * i + 1] = inR[j];
+    }
+    bool any = false;
+    for (TapUnit& t : taps_)
+        if (t.process(ring, mask_, write_, block_pos_, len, L, R, !any)) any = true;
+    if (!any) {
+        std::fill(L, L + len, 0.0f);
+        std::fill(R, R + len, 0.0f);
+    }
+    write_ = (write_ + len) & mask_;
+    block_pos_ += len;
+}

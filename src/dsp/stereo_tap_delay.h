@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dsp/tap_unit.h"
+
+#include <array>
+#include <vector>
+
+// The four-tap stereo pre-delay, which also carries the direct sound (tap 1 at time 0).
+class StereoTapDelay : public zevu::NotifiedInterface {
+public:
+    static constexpr int TapCount = 4;
+
+    // Ring length for a sample rate: four seconds of delay plus a control block, at least a
+    // second, as a power of two.
+    static int ring_length(float rate);
+    static int max_delay(float rate);
+
+    void initialise(zevu::PluginInternal& plugin);
+    void reset_to_defaults();
+    // Sizes the ring (reallocating only when its length changes) and clears it.
+    void set_sample_rate(float rate);
+    void control_update(int n);
+    // Writes len input frames and leaves the tap sum in L and R (zeros when no tap sounds).
+    void process(float* L, float* R, const float* inL, const float* inR, int len);
+    void clear();
+    void resync();
+
+    TapUnit& tap(int i) { return taps_[static_cast<std::size_t>(i)]; }
+
+    void notify(zevu::NotifierInterface*) override {}
+
+private:
+    std::array<TapUnit, TapCount> taps_;
+    std::vector<float> ring_; // interleaved left, right
+    int mask_ = 0;
+    int max_delay_ = 0;
+    int write_ = 0;
+    int block_pos_ = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dsp/full_lfo_param.h"
+#include "dsp/lfo_modifiers.h"
+#include "dsp/network_params.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class TimeUnitConverter;
+
+// One tap of the stereo pre-delay: reads the input ring at its own delay, pans and mixes it into
+// the tap sum. Delay changes glide (a small pitch change) or, when too fast, crossfade; gain
+// changes ramp across the control block.
+class TapUnit : public zevu::NotifiedInterface, public zevu::NotifierInterface {
+public:
+    using TimeModifier = LfoScaleModifier<0.0, 4.0>;
+    using LvlModifier = LfoScaleModifier<0.0, 1.0>;
+    using PanModifier = LfoPanModifier;
+    static constexpr int Block = 256;
+    static constexpr double MaxGlideSpeed = 1.25;
+
+    TapUnit();
+    ~TapUnit() override;
+
+    // Registers time, level and pan, each followed by its three LFO parameters.
+    void initialise(zevu::PluginInternal& plugin, int index);
+    void reset_to_defaults();
+    void set_sample_rate(float rate, int max_delay);
+    void control_update(int n);
+    // Re-times the LFOs; the new delay arrives at the next control block like any change.
+    void resync();
+    // LFOs restarted; delay and gains jump to their targets (the ring is cleared with it).
+    void restart();
+
+    // Mixes len frames into L and R (writing when first, else adding) from the interleaved
+    // ring, whose newest frame block starts at wi; k is the position in the control block.
+    // Answers false when the tap is silent and did nothing.
+    bool process(const float* ring, int mask, int wi, int k, int len, float* L, float* R, bool first);
+
+    int target_delay() const { return target_delay_; }
+    float level() const { return level_; }
+    float pan() const { return pan_; }
+
+    zevu::FullLfoParamBase* use_time() const { return time_.get(); }
+    zevu::FullLfoParamBase* use_level() const { return level_lfo_.get(); }
+    zevu::FullLfoParamBase* use_pan() const { return pan_lfo_.get(); }
+
+    void notify(zevu::NotifierInterface* source) override;
+
+private:
+    void compute_targets();
+    template <bool First, class Reader>
+    void mix(Reader read, int k, int len, bool steady, float* L, float* R);
+
+    int index_ = 0;
+    const TimeUnitConverter* converter_ = nullptr;
+    std::unique_ptr<zevu::FullLfoParam<TimeModifier>> time_;
+    std::unique_ptr<zevu::FullLfoParam<LvlModifier>> level_lfo_;
+    std::unique_ptr<zevu::FullLfoParam<PanModifier>> pan_lfo_;
+
+    float sample_rate_ = 44100.0f;
+    int max_delay_ = 176400;
+    float level_ = 0.0f, pan_ = 0.0f;
+    float prev_level_ = 0.0f, prev_pan_ = 0.0f;
+    int target_delay_ = 0, prev_delay_ = 0;
+    float target_[4] = {}, current_[4] = {}, increment_[4] = {}; // LL, LR, RL, RR
+    double delay_increment_ = 0.0;
+    double current_delay_ = 0.0;
+    std::atomic<bool> dirty_{false};
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zevu {
+
+// One program: the normalized value of every parameter in registry order, a name, an opaque
+// byte block and an opaque word carried along unchanged.
+class ProgramSlot {
+public:
+    int get_nbr_params() const { return static_cast<int>(params_.size()); }
+    void resize_params(int count) { params_.resize(static_cast<std::size_t>(count), 0.0f); }
+    float get_param(int index) const { return params_[static_cast<std::size_t>(index)]; }
+    void set_param(int index, float value) { params_[static_cast<std::size_t>(index)] = value; }
+
+    std::string get_name() const { return name_; }
+    void set_name(const std::string& name) { name_ = name; }
+
+    int get_extra_size() const { return static_cast<int>(extra_.size()); }
+    void resize_extra(int count) { extra_.resize(static_cast<std::size_t>(count), 0); }
+    std::uint8_t* use_extra() { return extra_.data(); }
+    const std::uint8_t* use_extra() const { return extra_.data(); }
+
+    std::uint32_t get_tag() const { return tag_; }
+    void set_tag(std::uint32_t tag) { tag_ = tag; }
+
+private:
+    std::vector<float> params_;
+    std::vector<std::uint8_t> extra_;
+    std::string name_ = "Default";
+    std::uint32_t tag_ = 0;
+};
+
+} // namespace zevu

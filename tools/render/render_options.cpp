@@ -1,0 +1,153 @@
+#include "render/render_options.h"
+
+#include "framework/text_buffer.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace offline {
+
+namespace {
+
+// Messages are one line whatever the user typed: a file name with a line break must not split
+// the message a script greps for.
+std::string one_line(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// The whole text must be the number: "120bpm" or "2 s" are more likely typos than intent.
+bool read_number(std::string_view text, double& out) {
+    std::size_t used = 0;
+    double x = 0.0;
+    if (!zevu::scan_double(text, x, &used) || used != text.size()) return false;
+    out = x;
+    return true;
+}
+
+bool read_int(std::string_view text, int& out) {
+    int x = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, x);
+    if (r.ec != std::errc() || r.ptr != end || text.empty()) return false;
+    out = x;
+    return true;
+}
+
+// Applies one option with its value; returns an empty string or the problem.
+std::string apply_option(std::string_view name, std::string_view value, RenderOptions& o) {
+    if (name == "--param") {
+        const auto eq = value.find('=');
+        if (eq == std::string_view::npos)
+            return "--param needs NAME=TEXT, got \"" + one_line(value) + "\"";
+        if (eq == 0) return "--param \"" + one_line(value) + "\" has no parameter name";
+        o.params.emplace_back(std::string(value.substr(0, eq)), std::string(value.substr(eq + 1)));
+        return {};
+    }
+    if (name == "--value") {
+        const auto eq = value.find('=');
+        double x = 0.0;
+        if (eq == std::string_view::npos || eq == 0 || !read_number(value.substr(eq + 1), x) ||
+            !(x >= 0.0 && x <= 1.0))
+            return "--value needs NAME=X with X from 0 to 1, got \"" + one_line(value) + "\"";
+        o.values.emplace_back(std::string(value.substr(0, eq)), x);
+        return {};
+    }
+    if (name == "--automate") {
+        const auto colon = value.find(':');
+        const auto eq = value.find('=', colon == std::string_view::npos ? 0 : colon);
+        double at = 0.0, x = 0.0;
+        if (colon == std::string_view::npos || eq == std::string_view::npos || eq == colon + 1 ||
+            !read_number(value.substr(0, colon), at) || !(at >= 0.0 && at <= 86400.0) ||
+            !read_number(value.substr(eq + 1), x) || !(x >= 0.0 && x <= 1.0))
+            return "--automate needs SECONDS:NAME=X with X from 0 to 1, got \"" + one_line(value) + "\"";
+        o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
+        return {};
+    }
+    if (name == "--tempo") {
+        double x = 0.0;
+        if (!read_number(value, x) || !(x > 0.0))
+            return "--tempo needs a positive number of beats per minute, got \"" + one_line(value) +
+                   "\"";
+        o.tempo = x;
+        return {};
+    }
+    if (name == "--block") {
+        int n = 0;
+        if (!read_int(value, n) || n < 1 || n > 65536)
+            return "--block needs a whole number of frames from 1 to 65536, got \"" +
+                   one_line(value) + "\"";
+        o.block = n;
+        return {};
+    }
+    if (name == "--tail") {
+        double x = 0.0;
+        if (!read_number(value, x) || x < 0.0 || x > 600.0)
+            return "--tail needs a number of seconds from 0 to 600, got \"" + one_line(value) +
+                   "\"";
+        o.tail_seconds = x;
+        return {};
+    }
+    return "unknown option " + one_line(name);
+}
+
+bool takes_value(std::string_view name) {
+    return name == "--param" || name == "--value" || name == "--automate" || name == "--tempo" ||
+           name == "--block" || name == "--tail";
+}
+
+} // namespace
+
+bool parse_render_args(int argc, char** argv, RenderOptions& options, std::string& error) {
+    RenderOptions o;
+    std::vector<std::string> files;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+        // A lone "-" is a file name by convention, not an option.
+        if (options_ended || arg.size() < 2 || arg[0] != '-') {
+            files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        std::string problem;
+        const auto eq = arg.find('=');
+        if (eq != std::string_view::npos && arg.starts_with("--") &&
+            takes_value(arg.substr(0, eq))) {
+            problem = apply_option(arg.substr(0, eq), arg.substr(eq + 1), o);
+        } else if (takes_value(arg)) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            ++i;
+            problem = apply_option(arg, argv[i] != nullptr ? argv[i] : "", o);
+        } else {
+            problem = "unknown option " + one_line(arg);
+        }
+        if (!problem.empty()) {
+            error = problem;
+            return false;
+        }
+    }
+    if (files.size() < 2) {
+        error = files.empty() ? "missing INPUT and OUTPUT files" : "missing OUTPUT file";
+        return false;
+    }
+    if (files.size() > 2) {
+        error = "unexpected argument \"" + one_line(files[2]) + "\" after INPUT and OUTPUT";
+        return false;
+    }
+    o.input = files[0];
+    o.output = files[1];
+    options = std::move(o);
+    return true;
+}
+
+} // namespace offline

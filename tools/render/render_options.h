@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace offline {
+
+// What one offline render does: the file to process, where the result goes, the parameter
+// texts to apply (name, text as the editor would read it), the host tempo, the host block size
+// and how long to keep processing silence after the input so the echoes die out.
+struct RenderOptions {
+    std::string input, output;
+    std::vector<std::pair<std::string, std::string>> params;
+    // Normalized values (0..1) as a host's automation sends them: the way to set kinds that
+    // take no text, such as "Flags" or a filter type. Applied after the texts.
+    std::vector<std::pair<std::string, double>> values;
+    // Normalized values that arrive during the render, at a time in seconds from its start.
+    struct Automation {
+        double seconds;
+        std::string name;
+        double value;
+        bool operator==(const Automation&) const = default;
+    };
+    std::vector<Automation> automation;
+    std::optional<double> tempo;
+    int block = 512;
+    double tail_seconds = 2.0;
+};
+
+// Reads `moxidel-render [options] INPUT OUTPUT`. On success replaces `options` and returns
+// true; on failure leaves `options` untouched and puts a one-line message naming the problem
+// in `error`. Options and file names may come in any order; "--" ends the options.
+bool parse_render_args(int argc, char** argv, RenderOptions& options, std::string& error);
+
+} // namespace offline

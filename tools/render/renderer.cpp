@@ -1,0 +1,168 @@
+#include "render/renderer.h"
+
+#include "render/audio_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace offline {
+
+namespace {
+
+// What the host's parameter list shows: get_name into the buffer a VST 2 host passes.
+constexpr int NameCapacity = 64;
+
+std::string param_name(const zevu::NormalizedParamInterface& p) {
+    char buf[NameCapacity] = {};
+    p.get_name(buf, NameCapacity);
+    return std::string(buf, strnlen(buf, sizeof(buf)));
+}
+
+} // namespace
+
+int find_param(zevu::DspInterface& algo, const std::string& name) {
+    const int n = algo.get_nbr_params();
+    for (int i = 0; i < n; ++i) {
+        const zevu::NormalizedParamInterface* p = algo.use_param(i);
+        if (p != nullptr && param_name(*p) == name) return i;
+    }
+    return -1;
+}
+
+int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error) {
+    try {
+        if (options.block < 1) {
+            error = "the block size must be at least one frame";
+            return RenderUsageError;
+        }
+        if (!(options.tail_seconds >= 0.0 && std::isfinite(options.tail_seconds))) {
+            error = "the tail must be a finite number of seconds, not negative";
+            return RenderUsageError;
+        }
+        algo.init();
+        algo.reset_params();
+
+        // Names are checked before any file is touched: a typo should not cost a long read.
+        std::vector<int> indices;
+        indices.reserve(options.params.size());
+        for (const auto& [name, text] : options.params) {
+            const int index = find_param(algo, name);
+            if (index < 0) {
+                error = "unknown parameter " + name;
+                return RenderUsageError;
+            }
+            indices.push_back(index);
+        }
+        std::vector<int> value_indices;
+        for (const auto& [name, x] : options.values) {
+            const int index = find_param(algo, name);
+            if (index < 0) {
+                error = "unknown parameter " + name;
+                return RenderUsageError;
+            }
+            value_indices.push_back(index);
+        }
+        struct Step {
+            std::int64_t frame;
+            int index;
+            float value;
+        };
+        std::vector<Step> steps;
+        for (const auto& a : options.automation) {
+            const int index = find_param(algo, a.name);
+            if (index < 0) {
+                error = "unknown parameter " + a.name;
+                return RenderUsageError;
+            }
+            steps.push_back({0, index, static_cast<float>(a.value)});
+        }
+
+        AudioData in;
+        if (!read_audio(options.input, in, error)) return RenderIoError;
+
+        algo.set_sample_rate(static_cast<float>(in.rate));
+        if (options.tempo) algo.set_tempo(static_cast<float>(*options.tempo));
+
+        // Texts are read only now: a time in beats or a tempo-relative value depends on the
+        // tempo and rate just given.
+        for (std::size_t k = 0; k < options.params.size(); ++k) {
+            const auto& [name, text] = options.params[k];
+            zevu::NormalizedParamInterface* p = algo.use_param(indices[k]);
+            bool ok = false;
+            const double v = p->parse(text.c_str(), ok);
+            if (!ok) {
+                error = "cannot read " + text + " for " + name;
+                return RenderUsageError;
+            }
+            // A host only ever sends normalized values within 0..1.
+            p->change_normalized(std::clamp(p->to_normalized(v), 0.0f, 1.0f));
+        }
+        for (std::size_t k = 0; k < options.values.size(); ++k)
+            algo.use_param(value_indices[k])->change_normalized(static_cast<float>(options.values[k].second));
+        algo.reset();
+
+        for (std::size_t k = 0; k < steps.size(); ++k)
+            steps[k].frame = std::llround(options.automation[k].seconds * in.rate);
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const Step& a, const Step& b) { return a.frame < b.frame; });
+        std::size_t next_step = 0;
+
+        const std::int64_t in_frames = in.frames();
+        const std::int64_t tail_frames =
+            std::max<std::int64_t>(0, std::llround(options.tail_seconds * in.rate));
+        const std::int64_t total = in_frames + tail_frames;
+
+        // Opened before processing so an unwritable output fails at once, not after the work.
+        FloatWavWriter out;
+        if (!out.open(options.output, 2, in.rate, error)) return RenderIoError;
+
+        const auto block = static_cast<std::size_t>(options.block);
+        std::vector<float> in_l(block), in_r(block), out_l(block), out_r(block);
+        std::vector<float> interleaved(2 * block);
+        float* inputs[2] = {in_l.data(), in_r.data()};
+        float* outputs[2] = {out_l.data(), out_r.data()};
+        const std::vector<float>& src_l = in.channels[0];
+        const std::vector<float>& src_r = in.channels.size() > 1 ? in.channels[1] : in.channels[0];
+
+        for (std::int64_t pos = 0, n = 0; pos < total; pos += n) {
+            // Automation lands on its frame: the block is cut there, as hosts do.
+            while (next_step < steps.size() && steps[next_step].frame <= pos) {
+                algo.use_param(steps[next_step].index)->change_normalized(steps[next_step].value);
+                ++next_step;
+            }
+            std::int64_t len = std::min<std::int64_t>(options.block, total - pos);
+            if (next_step < steps.size()) len = std::min(len, steps[next_step].frame - pos);
+            n = len;
+            // Frames past the input's end are the silent tail.
+            const auto avail =
+                static_cast<std::size_t>(std::clamp<std::int64_t>(in_frames - pos, 0, n));
+            const auto from = static_cast<std::size_t>(std::min(pos, in_frames));
+            std::copy_n(src_l.begin() + from, avail, in_l.begin());
+            std::copy_n(src_r.begin() + from, avail, in_r.begin());
+            std::fill(in_l.begin() + avail, in_l.begin() + n, 0.0f);
+            std::fill(in_r.begin() + avail, in_r.begin() + n, 0.0f);
+
+            algo.process_replacing(outputs, inputs, static_cast<int>(n), 0);
+
+            for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+                interleaved[2 * i] = out_l[i];
+                interleaved[2 * i + 1] = out_r[i];
+            }
+            if (!out.write(interleaved.data(), static_cast<std::int64_t>(n), error))
+                return RenderIoError;
+        }
+        if (!out.commit(error)) return RenderIoError;
+        return RenderOk;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return RenderIoError;
+}
+
+} // namespace offline

@@ -1,0 +1,52 @@
+// moxidel-render: processes an audio file through the effect, as a host would, into a float WAV.
+#include "dsp/algo.h"
+#include "render/render_host.h"
+#include "render/render_options.h"
+#include "render/renderer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+const char* const Usage =
+    "usage: moxidel-render [options] INPUT OUTPUT\n"
+    "  --param \"NAME=TEXT\"  set a parameter by its full name from the text it shows\n"
+    "                       (\"D1 fdbk=70\", \"D1 time=3/8\", \"Tap 2 pan=L 40\"); repeatable\n"
+    "  --value \"NAME=X\"     set a parameter's normalized value 0..1, as host automation does\n"
+    "                       (for kinds without text entry: \"Flags\", filter and LFO types)\n"
+    "  --tempo BPM          the host tempo (otherwise the \"Tempo\" parameter, 120 BPM)\n"
+    "  --block N            host block length in frames (default 512)\n"
+    "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+    offline::RenderOptions options;
+    std::string error;
+    if (!offline::parse_render_args(argc, argv, options, error)) {
+        std::fprintf(stderr, "moxidel-render: %s\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    try {
+        offline::RenderHost host(options.tempo.has_value());
+        Algo algo;
+        algo.set_host(&host);
+        const int status = offline::render(options, algo, error);
+        algo.shutdown();
+        if (status != offline::RenderOk) {
+            std::fprintf(stderr, "moxidel-render: %s\n", error.c_str());
+            return status;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "moxidel-render: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
