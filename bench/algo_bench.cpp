@@ -59,8 +59,8 @@ void heavy_patch(Algo& algo) {
         set_norm(algo, std::string(line) + " disto type", 0.5f);
         set(algo, std::string(line) + " HS level", "-6");
     }
-    set_norm(algo, "D1 filt type", 0.0f);       // low-pass
-    set_norm(algo, "D2 filt type", 1.0f);       // band-pass
+    set_norm(algo, "D1 filt type", 0.0f); // low-pass
+    set_norm(algo, "D2 filt type", 1.0f); // band-pass
     set(algo, "D1 filt reso", "6");
     set(algo, "D2 time", "1/2");
     int wave = 0;
@@ -89,9 +89,9 @@ void run(benchmark::State& state, Algo& algo) {
         benchmark::DoNotOptimize(out_l.data());
         benchmark::DoNotOptimize(out_r.data());
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * Frames,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * Frames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * Frames / Rate, benchmark::Counter::kIsRate);
 }

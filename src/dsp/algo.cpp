@@ -16,7 +16,9 @@ constexpr double DefaultPredelay = 1.0;
 
 } // namespace
 
-Algo::Algo() { name_ = get_str_property("plugin_name"); }
+Algo::Algo() {
+    name_ = get_str_property("plugin_name");
+}
 
 Algo::~Algo() = default;
 
@@ -43,16 +45,18 @@ void Algo::init() {
     tempo_->init(ParamTempo::DefaultBpm, TempoLevel, "Tempo");
     predelay_ = std::make_shared<ParamDryLvl>();
     predelay_->init(DefaultPredelay, PredelayLevel, "Predly lvl");
-    for (const auto& p : {zevu::ParamRef(flags_), zevu::ParamRef(tempo_), zevu::ParamRef(predelay_)}) {
+    for (const auto& p :
+         {zevu::ParamRef(flags_), zevu::ParamRef(tempo_), zevu::ParamRef(predelay_)}) {
         p->listener = this;
         add_param(p);
     }
     auto sep = std::make_shared<ParamFdbkSeparation>();
     sep->init(0.0, FdbkSepLevel, "Fdbk sep.");
-    fdbk_sep_ = std::make_unique<zevu::FullLfoParam<FdbkSepModifier>>(*this, sep, this,
-                                                                      FdbkSepLevel + LfoLevelOffset);
+    fdbk_sep_ = std::make_unique<zevu::FullLfoParam<FdbkSepModifier>>(
+        *this, sep, this, FdbkSepLevel + LfoLevelOffset);
     taps_.initialise(*this);
-    for (int i = 0; i < 2; ++i) lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
+    for (int i = 0; i < 2; ++i)
+        lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
 
     const bool can_tempo = ask_can_tempo();
     host_has_no_tempo_.store(!can_tempo, std::memory_order_relaxed);
@@ -70,7 +74,8 @@ void Algo::reset_params() {
     fdbk_sep_->restart();
     taps_.reset_to_defaults();
     const bool two = (ParamFlags::Default & ParamFlags::TwoLines) != 0;
-    for (DelayLine& l : lines_) l.reset_to_defaults(two);
+    for (DelayLine& l : lines_)
+        l.reset_to_defaults(two);
 }
 
 void Algo::set_sample_rate(float rate) {
@@ -78,7 +83,8 @@ void Algo::set_sample_rate(float rate) {
     sample_rate_ = rate;
     fdbk_sep_->set_sample_rate(rate);
     taps_.set_sample_rate(rate);
-    for (DelayLine& l : lines_) l.set_sample_rate(rate);
+    for (DelayLine& l : lines_)
+        l.set_sample_rate(rate);
 }
 
 void Algo::set_meta_param(int index, float value) {
@@ -96,8 +102,10 @@ void Algo::reset() {
 
 double Algo::fold_tempo(double bpm) {
     if (!(bpm > 0.0) || !std::isfinite(bpm)) return ParamTempo::DefaultBpm;
-    while (bpm < ParamTempo::MinBpm) bpm *= 2.0;
-    while (bpm > ParamTempo::MaxBpm) bpm *= 0.5;
+    while (bpm < ParamTempo::MinBpm)
+        bpm *= 2.0;
+    while (bpm > ParamTempo::MaxBpm)
+        bpm *= 0.5;
     return bpm;
 }
 
@@ -119,7 +127,8 @@ void Algo::load_program(const zevu::ProgramSlot& slot) {
 
 void Algo::store_program(zevu::ProgramSlot& slot) {
     slot.resize_params(param_count());
-    for (int i = 0; i < param_count(); ++i) slot.set_param(i, param_at(i)->get_normalized());
+    for (int i = 0; i < param_count(); ++i)
+        slot.set_param(i, param_at(i)->get_normalized());
 }
 
 void Algo::notify(zevu::NotifierInterface* source) {
@@ -127,7 +136,9 @@ void Algo::notify(zevu::NotifierInterface* source) {
     if (source == tempo_.get()) resync_pending_.store(true, std::memory_order_release);
 }
 
-int Algo::flags() const { return ParamFlags::bits(flags_->get_value()); }
+int Algo::flags() const {
+    return ParamFlags::bits(flags_->get_value());
+}
 
 void Algo::apply_global_state() {
     if (resync_pending_.load(std::memory_order_relaxed) &&
@@ -160,7 +171,8 @@ void Algo::run_lines(int at, int len) {
         if (two_lines_) piece = std::min(piece, lines_[1].write_room());
         float* y0 = lines_[0].write_position();
         float* y1 = two_lines_ ? lines_[1].write_position() : nullptr;
-        matrix_.write_pass(x0 + p, two_lines_ ? x1 + p : nullptr, y0, y1, work_l_ + p, work_r_ + p, piece);
+        matrix_.write_pass(x0 + p, two_lines_ ? x1 + p : nullptr, y0, y1, work_l_ + p, work_r_ + p,
+                           piece);
         matrix_.output_pass(x0 + p, two_lines_ ? x1 + p : nullptr, work_l_ + p, work_r_ + p, piece);
         lines_[0].advance(piece);
         if (two_lines_) lines_[1].advance(piece);
@@ -176,7 +188,8 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         countdown_ = 0;
         fdbk_sep_->restart();
         taps_.clear();
-        for (DelayLine& l : lines_) l.reset();
+        for (DelayLine& l : lines_)
+            l.reset();
         matrix_.reset();
     }
     const bool stereo_out = host_ == nullptr || host_->is_output_connected(0, 1);

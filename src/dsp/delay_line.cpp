@@ -14,7 +14,8 @@ namespace {
 constexpr int LevelLevel = 6, PanLevel = 6, TimeLevel = 3, FdbkLevel = 3, LfoLevelOffset = 100;
 constexpr double DefaultTime = 0.75, DefaultFdbk = 0.5, DefaultLevel = 1.0;
 
-template <class P, class... A> std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
+template <class P, class... A>
+std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
     auto p = std::make_shared<P>(a...);
     p->init(v, level, index);
     return p;
@@ -53,7 +54,8 @@ void DelayLine::reset_to_defaults(bool two_lines) {
     pan_->use_main()->change_value(two_lines ? (index_ == 0 ? -1.0 : 1.0) : 0.0);
     time_->use_main()->change_value(DefaultTime);
     fdbk_->use_main()->change_value(DefaultFdbk);
-    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->reset_lfo_params();
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
+        lfo->reset_lfo_params();
     filter_.reset_to_defaults();
     distortion_.reset_to_defaults();
     shelf_.reset_to_defaults();
@@ -66,14 +68,17 @@ void DelayLine::set_sample_rate(float rate) {
     const int p = StereoTapDelay::ring_length(rate);
     if (static_cast<int>(ring_.size()) != p) ring_.assign(static_cast<std::size_t>(p), 0.0f);
     mask_ = p - 1;
-    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->set_sample_rate(rate);
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
+        lfo->set_sample_rate(rate);
     filter_.set_sample_rate(rate);
     distortion_.set_sample_rate(rate);
     shelf_.set_sample_rate(rate);
     reset();
 }
 
-void DelayLine::notify(zevu::NotifierInterface*) { dirty_.store(true, std::memory_order_release); }
+void DelayLine::notify(zevu::NotifierInterface*) {
+    dirty_.store(true, std::memory_order_release);
+}
 
 int DelayLine::delay_from_time() const {
     const double seconds = converter_->seconds_from_beats(time_->get_output());
@@ -95,7 +100,8 @@ void DelayLine::control_update(int n) {
     filter_.control_update(n);
     distortion_.control_update(n);
     shelf_.control_update(n);
-    if (dirty_.load(std::memory_order_relaxed) && dirty_.exchange(false, std::memory_order_acquire)) {
+    if (dirty_.load(std::memory_order_relaxed) &&
+        dirty_.exchange(false, std::memory_order_acquire)) {
         push_to_matrix();
         target_delay_ = delay_from_time();
         if (target_delay_ != current_delay_) {
@@ -107,14 +113,16 @@ void DelayLine::control_update(int n) {
 }
 
 void DelayLine::resync() {
-    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->update_period();
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
+        lfo->update_period();
     filter_.resync();
     distortion_.resync();
     dirty_.store(true, std::memory_order_release);
 }
 
 void DelayLine::reset() {
-    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()}) lfo->restart();
+    for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
+        lfo->restart();
     push_to_matrix();
     target_delay_ = current_delay_ = delay_from_time();
     delay_increment_ = 0.0;
@@ -157,7 +165,8 @@ void DelayLine::process_piece(int at, int len) {
         double start = w + size - fractional_delay_;
         if (start >= size) start -= size;
         const auto pos = static_cast<std::int64_t>(std::llround(start * FixedOne));
-        const auto step = static_cast<std::int64_t>(std::llround((1.0 - delay_increment_) * FixedOne));
+        const auto step =
+            static_cast<std::int64_t>(std::llround((1.0 - delay_increment_) * FixedOne));
         const float* ring = ring_.data();
         for (int j = 0; j < len; ++j) {
             const std::int64_t p = pos + step * j;

@@ -77,10 +77,7 @@ void DistortionStage::recompute(bool force) {
     // Gains that keep small signals at unity through either shaper.
     sat_gain_ = (1.0f - type_) * std::max(1.0f / drive_, 1.0f);
     fold_gain_ = type_ * std::max(1.0f / (4.0f * level_ + 0.25f), 1.0f);
-    new_sat_ = 0.0f;
-    new_fold_ = 0.0f;
-    old_sat_ = prev_sat_gain_;
-    old_fold_ = prev_fold_gain_;
+    xfade_pos_ = 0;
     new_sat_step_ = sat_gain_ / CrossfadeLength;
     new_fold_step_ = fold_gain_ / CrossfadeLength;
     old_sat_step_ = prev_sat_gain_ / CrossfadeLength;
@@ -109,33 +106,36 @@ template <bool Sat, bool Fold, bool Crossfade> void DistortionStage::shape(float
     const HermiteTable16& sat = waveshapers::saturator_table();
     const HermiteTable16& fold = waveshapers::fold_table();
     const float drive = drive_, pdrive = prev_drive_, f = fold_, pf = prev_fold_;
-    const float a = sat_gain_, b = fold_gain_;
-    float na = new_sat_, oa = old_sat_, nb = new_fold_, ob = old_fold_;
-    for (int i = 0; i < len; ++i) {
-        const float x = buf[i];
-        float y = 0.0f;
+    const float a = sat_gain_, b = fold_gain_, pa = prev_sat_gain_, pb = prev_fold_gain_;
+    const float ns = new_sat_step_, os = old_sat_step_, nf = new_fold_step_, of = old_fold_step_;
+    const float start = static_cast<float>(xfade_pos_);
+    // One body for one sample and for four: the crossfade gains come from the position in the
+    // block, not from a running sum, so both give the same bits.
+    auto body = [&](auto x, auto t) {
+        using F = decltype(x);
+        F y = x * 0.0f;
         if constexpr (Crossfade) {
             if constexpr (Sat)
-                y += na * waveshapers::saturate(sat, drive * x) +
-                     oa * waveshapers::saturate(sat, pdrive * x);
+                y += vmin(t * ns, F{} + a) * waveshapers::saturate(sat, drive * x) +
+                     vmax(pa - t * os, F{}) * waveshapers::saturate(sat, pdrive * x);
             if constexpr (Fold)
-                y += nb * waveshapers::fold(fold, f * x) + ob * waveshapers::fold(fold, pf * x);
-            na += new_sat_step_;
-            oa = std::max(oa - old_sat_step_, 0.0f);
-            nb += new_fold_step_;
-            ob = std::max(ob - old_fold_step_, 0.0f);
+                y += vmin(t * nf, F{} + b) * waveshapers::fold(fold, f * x) +
+                     vmax(pb - t * of, F{}) * waveshapers::fold(fold, pf * x);
         } else {
+            (void)t;
             if constexpr (Sat) y += a * waveshapers::saturate(sat, drive * x);
             if constexpr (Fold) y += b * waveshapers::fold(fold, f * x);
         }
-        buf[i] = y;
+        return y;
+    };
+    int i = 0;
+    for (; i + 4 <= len; i += 4) {
+        const Float4 t = splat4(start + static_cast<float>(i)) + Float4{0.0f, 1.0f, 2.0f, 3.0f};
+        store4(buf + i, body(load4(buf + i), t));
     }
-    if constexpr (Crossfade) {
-        new_sat_ = std::min(na, sat_gain_);
-        old_sat_ = oa;
-        new_fold_ = std::min(nb, fold_gain_);
-        old_fold_ = ob;
-    }
+    for (; i < len; ++i)
+        buf[i] = body(buf[i], start + static_cast<float>(i));
+    if constexpr (Crossfade) xfade_pos_ += len;
 }
 
 void DistortionStage::process(float* buf, int len) {

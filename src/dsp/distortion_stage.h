@@ -52,7 +52,7 @@ private:
     float sat_gain_ = 0.0f, prev_sat_gain_ = 0.0f;
     float fold_gain_ = 0.0f, prev_fold_gain_ = 0.0f;
     // Level crossfade: the new gains rise from 0, the old ones fall to 0, over 256 samples.
-    float new_sat_ = 0.0f, old_sat_ = 0.0f, new_fold_ = 0.0f, old_fold_ = 0.0f;
+    int xfade_pos_ = 0;
     float new_sat_step_ = 0.0f, old_sat_step_ = 0.0f, new_fold_step_ = 0.0f, old_fold_step_ = 0.0f;
     float out_gain_ = 1.0f, prev_out_gain_ = 1.0f;
     std::atomic<bool> dirty_{false};

@@ -9,11 +9,21 @@ void FeedbackMatrix::set_target(float& target, float v) {
     }
 }
 
-void FeedbackMatrix::set_feedback(int line, float a) { set_target(target_[line].fdbk, a); }
-void FeedbackMatrix::set_level(int line, float l) { set_target(target_[line].level, l); }
-void FeedbackMatrix::set_pan(int line, float p) { set_target(target_[line].pan, p); }
-void FeedbackMatrix::set_predelay_gain(float g) { set_target(g_target_, g); }
-void FeedbackMatrix::set_cross(float s) { set_target(cross_target_, s); }
+void FeedbackMatrix::set_feedback(int line, float a) {
+    set_target(target_[line].fdbk, a);
+}
+void FeedbackMatrix::set_level(int line, float l) {
+    set_target(target_[line].level, l);
+}
+void FeedbackMatrix::set_pan(int line, float p) {
+    set_target(target_[line].pan, p);
+}
+void FeedbackMatrix::set_predelay_gain(float g) {
+    set_target(g_target_, g);
+}
+void FeedbackMatrix::set_cross(float s) {
+    set_target(cross_target_, s);
+}
 
 void FeedbackMatrix::set_two_lines(bool on) {
     two_lines_ = on;
@@ -100,9 +110,11 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
     const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
     if (!two_lines_) {
         if (sustain_)
-            for (int j = 0; j < len; ++j) y0[j] = m[0] * x0[j];
+            for (int j = 0; j < len; ++j)
+                y0[j] = m[0] * x0[j];
         else
-            for (int j = 0; j < len; ++j) y0[j] = (m[0] + d0 * (t0 + j)) * x0[j] + L[j] + R[j];
+            for (int j = 0; j < len; ++j)
+                y0[j] = (m[0] + d0 * (t0 + j)) * x0[j] + L[j] + R[j];
         return;
     }
     if (sustain_) {

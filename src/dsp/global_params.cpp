@@ -33,16 +33,20 @@ void ParamTempo::update() {
 
 ParamFlags::ParamFlags(TimeUnitConverter* converter) : GlobalParam(Flags), converter_(converter) {}
 
-int ParamFlags::bits(double v) { return static_cast<int>(std::lround(v)) & 255; }
+int ParamFlags::bits(double v) {
+    return static_cast<int>(std::lround(v)) & 255;
+}
 
 double ParamFlags::from_normalized(float n) const {
     return static_cast<double>(static_cast<int>(std::lround(256.0 * n)) % 256);
 }
 
-float ParamFlags::to_normalized(double v) const { return static_cast<float>(v / 256.0); }
+float ParamFlags::to_normalized(double v) const {
+    return static_cast<float>(v / 256.0);
+}
 
 void ParamFlags::get_display(char* text, int capacity, double v) const {
-    static const char* const tokens[7][2] = {{"", "F2"}, {"", "F1"}, {"", "M2"}, {"", "M1"},
+    static const char* const tokens[7][2] = {{"", "F2"}, {"", "F1"}, {"", "M2"},  {"", "M1"},
                                              {"", "SL"}, {"1", "2"}, {"MS", "BT"}};
     const int f = bits(v);
     std::string out;

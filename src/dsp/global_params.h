@@ -13,7 +13,9 @@ public:
     static constexpr double MinBpm = 60.0, MaxBpm = 240.0, DefaultBpm = 120.0;
     explicit ParamTempo(TimeUnitConverter* converter);
 
-    void set_host_supplies_tempo(bool supplied) { host_tempo_.store(supplied, std::memory_order_relaxed); }
+    void set_host_supplies_tempo(bool supplied) {
+        host_tempo_.store(supplied, std::memory_order_relaxed);
+    }
     bool host_supplies_tempo() const { return host_tempo_.load(std::memory_order_relaxed); }
 
     // Without a host tempo this parameter sets the converter's tempo; with one it follows it.

@@ -20,5 +20,5 @@ public:
 
 private:
     int origin_;
-    float coeffs_[16][4];
+    alignas(16) float coeffs_[16][4];
 };

@@ -2,8 +2,8 @@
 
 namespace zevu {
 
-const char* const ParamLfoWf::Names[10] = {"Sine",      "Triangle", "Square", "Ramp Up",
-                                           "Cos Up",    "Ramp Down", "Cos Down", "Random",
+const char* const ParamLfoWf::Names[10] = {"Sine",        "Triangle",  "Square",   "Ramp Up",
+                                           "Cos Up",      "Ramp Down", "Cos Down", "Random",
                                            "Brown Noise", "Red Noise"};
 
 namespace {

@@ -28,8 +28,10 @@ ParamDryLvl::ParamDryLvl() : GlobalParam(DryLvl) {}
 ParamFdbkSeparation::ParamFdbkSeparation() : GlobalParam(FdbkSep) {}
 ParamDlyLvl::ParamDlyLvl() : TabledParam<ParamDlyMixin>(DlyLvl) {}
 ParamDlyPan::ParamDlyPan() : TabledParam<ParamDlyMixin>(DlyPan) {}
-ParamDlyTime::ParamDlyTime(const TimeUnitConverter* c) : TimedParam<ParamDlyMixin>(DlyTime, c, TimeWidth) {}
+ParamDlyTime::ParamDlyTime(const TimeUnitConverter* c)
+    : TimedParam<ParamDlyMixin>(DlyTime, c, TimeWidth) {}
 ParamDlyFdbk::ParamDlyFdbk() : TabledParam<ParamDlyMixin>(DlyFdbk) {}
-ParamTapTime::ParamTapTime(const TimeUnitConverter* c) : TimedParam<ParamTapMixin>(TapTime, c, TimeWidth) {}
+ParamTapTime::ParamTapTime(const TimeUnitConverter* c)
+    : TimedParam<ParamTapMixin>(TapTime, c, TimeWidth) {}
 ParamTapLvl::ParamTapLvl() : TabledParam<ParamTapMixin>(TapLvl) {}
 ParamTapPan::ParamTapPan() : TabledParam<ParamTapMixin>(TapPan) {}

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-int StereoTapDelay::max_delay(float rate) { return static_cast<int>(std::ceil(4.0 * rate)); }
+int StereoTapDelay::max_delay(float rate) {
+    return static_cast<int>(std::ceil(4.0 * rate));
+}
 
 int StereoTapDelay::ring_length(float rate) {
     const int need = std::max(max_delay(rate) + TapUnit::Block, 44100);
     int p = 1;
-    while (p < need) p <<= 1;
+    while (p < need)
+        p <<= 1;
     return p;
 }
 
@@ -20,15 +23,18 @@ void StereoTapDelay::initialise(zevu::PluginInternal& plugin) {
 }
 
 void StereoTapDelay::reset_to_defaults() {
-    for (TapUnit& t : taps_) t.reset_to_defaults();
+    for (TapUnit& t : taps_)
+        t.reset_to_defaults();
 }
 
 void StereoTapDelay::set_sample_rate(float rate) {
     const int p = ring_length(rate);
-    if (static_cast<int>(ring_.size()) != 2 * p) ring_.assign(static_cast<std::size_t>(2 * p), 0.0f);
+    if (static_cast<int>(ring_.size()) != 2 * p)
+        ring_.assign(static_cast<std::size_t>(2 * p), 0.0f);
     mask_ = p - 1;
     max_delay_ = max_delay(rate);
-    for (TapUnit& t : taps_) t.set_sample_rate(rate, max_delay_);
+    for (TapUnit& t : taps_)
+        t.set_sample_rate(rate, max_delay_);
     clear();
 }
 
@@ -36,16 +42,19 @@ void StereoTapDelay::clear() {
     std::fill(ring_.begin(), ring_.end(), 0.0f);
     write_ = 0;
     block_pos_ = 0;
-    for (TapUnit& t : taps_) t.restart();
+    for (TapUnit& t : taps_)
+        t.restart();
 }
 
 void StereoTapDelay::resync() {
-    for (TapUnit& t : taps_) t.resync();
+    for (TapUnit& t : taps_)
+        t.resync();
 }
 
 void StereoTapDelay::control_update(int n) {
     block_pos_ = 0;
-    for (TapUnit& t : taps_) t.control_update(n);
+    for (TapUnit& t : taps_)
+        t.control_update(n);
 }
 
 void StereoTapDelay::process(float* L, float* R, const float* inL, const float* inR, int len) {

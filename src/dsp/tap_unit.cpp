@@ -1,16 +1,19 @@
 #include "dsp/tap_unit.h"
 
 #include "dsp/delay_move.h"
+#include "dsp/float4.h"
 #include "dsp/time_unit_converter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
 constexpr int TimeLevel = 5, LevelLevel = 5, PanLevel = 7, LfoLevelOffset = 100;
 
-template <class P, class... A> std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
+template <class P, class... A>
+std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
     auto p = std::make_shared<P>(a...);
     p->init(v, level, index);
     return p;
@@ -33,7 +36,8 @@ void TapUnit::initialise(zevu::PluginInternal& plugin, int index) {
         plugin, make_param<ParamTapTime>(0.0, TimeLevel, index, converter_), this,
         TimeLevel + LfoLevelOffset);
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
-        plugin, make_param<ParamTapLvl>(level, LevelLevel, index), this, LevelLevel + LfoLevelOffset);
+        plugin, make_param<ParamTapLvl>(level, LevelLevel, index), this,
+        LevelLevel + LfoLevelOffset);
     pan_lfo_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
         plugin, make_param<ParamTapPan>(0.0, PanLevel, index), this, PanLevel + LfoLevelOffset);
     restart();
@@ -43,26 +47,32 @@ void TapUnit::reset_to_defaults() {
     time_->use_main()->change_value(0.0);
     level_lfo_->use_main()->change_value(index_ == 0 ? 1.0 : 0.0);
     pan_lfo_->use_main()->change_value(0.0);
-    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()}) lfo->reset_lfo_params();
+    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
+        lfo->reset_lfo_params();
     restart();
 }
 
 void TapUnit::set_sample_rate(float rate, int max_delay) {
     sample_rate_ = rate;
     max_delay_ = max_delay;
-    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()}) lfo->set_sample_rate(rate);
+    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
+        lfo->set_sample_rate(rate);
     restart();
 }
 
-void TapUnit::notify(zevu::NotifierInterface*) { dirty_.store(true, std::memory_order_release); }
+void TapUnit::notify(zevu::NotifierInterface*) {
+    dirty_.store(true, std::memory_order_release);
+}
 
 void TapUnit::resync() {
-    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()}) lfo->update_period();
+    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
+        lfo->update_period();
     dirty_.store(true, std::memory_order_release);
 }
 
 void TapUnit::restart() {
-    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()}) lfo->restart();
+    for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
+        lfo->restart();
     dirty_.store(false, std::memory_order_relaxed);
     compute_targets();
     prev_delay_ = target_delay_;
@@ -76,7 +86,8 @@ void TapUnit::restart() {
 
 void TapUnit::compute_targets() {
     const double seconds = converter_->seconds_from_beats(time_->get_output());
-    target_delay_ = static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
+    target_delay_ =
+        static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
     level_ = static_cast<float>(level_lfo_->get_output());
     pan_ = static_cast<float>(pan_lfo_->get_output());
     // Both channels stay at full level in the middle; towards one side the other input is
@@ -98,7 +109,8 @@ void TapUnit::control_update(int n) {
     if (dirty_.load(std::memory_order_relaxed) && dirty_.exchange(false, std::memory_order_acquire))
         compute_targets();
     if (level_ != prev_level_ || pan_ != prev_pan_)
-        for (int g = 0; g < 4; ++g) increment_[g] = (target_[g] - current_[g]) / Block;
+        for (int g = 0; g < 4; ++g)
+            increment_[g] = (target_[g] - current_[g]) / Block;
     else
         std::fill(increment_, increment_ + 4, 0.0f);
     if (target_delay_ != prev_delay_) {
@@ -109,24 +121,45 @@ void TapUnit::control_update(int n) {
     }
 }
 
-template <bool First, class Reader>
-void TapUnit::mix(Reader read, int k, int len, bool steady, float* L, float* R) {
-    const float ll0 = current_[0], lr0 = current_[1], rl0 = current_[2], rr0 = current_[3];
+namespace {
+
+// Frames of the interleaved ring, four at a time: left and right of frames i..i+3.
+inline void load_frames4(const float* ring, int i, Float4& l, Float4& r) {
+    const Float4 a = load4(ring + 2 * i), b = load4(ring + 2 * i + 4);
+    l = __builtin_shuffle(a, b, Int4{0, 2, 4, 6});
+    r = __builtin_shuffle(a, b, Int4{1, 3, 5, 7});
+}
+
+} // namespace
+
+template <bool First, class Read, class Read4>
+void TapUnit::mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R) {
+    const float ll = current_[0], lr = current_[1], rl = current_[2], rr = current_[3];
     const float dll = steady ? 0.0f : increment_[0], dlr = steady ? 0.0f : increment_[1];
     const float drl = steady ? 0.0f : increment_[2], drr = steady ? 0.0f : increment_[3];
-    for (int j = 0; j < len; ++j) {
-        const float t = static_cast<float>(k + j);
+    // One body for one frame and for four: gains ramp with the position in the control block.
+    auto emit = [&](auto inL, auto inR, auto t, float* outL, float* outR) {
+        const auto l = (ll + dll * t) * inL + (rl + drl * t) * inR;
+        const auto r = (lr + dlr * t) * inL + (rr + drr * t) * inR;
+        if constexpr (std::is_same_v<decltype(l), const Float4>) {
+            store4(outL, First ? l : load4(outL) + l);
+            store4(outR, First ? r : load4(outR) + r);
+        } else {
+            *outL = First ? l : *outL + l;
+            *outR = First ? r : *outR + r;
+        }
+    };
+    int j = 0;
+    for (; j + 4 <= len; j += 4) {
+        Float4 inL, inR;
+        read4(j, inL, inR);
+        emit(inL, inR, splat4(static_cast<float>(k + j)) + Float4{0.0f, 1.0f, 2.0f, 3.0f}, L + j,
+             R + j);
+    }
+    for (; j < len; ++j) {
         float inL, inR;
         read(j, inL, inR);
-        const float outL = (ll0 + dll * t) * inL + (rl0 + drl * t) * inR;
-        const float outR = (lr0 + dlr * t) * inL + (rr0 + drr * t) * inR;
-        if constexpr (First) {
-            L[j] = outL;
-            R[j] = outR;
-        } else {
-            L[j] += outL;
-            R[j] += outR;
-        }
+        emit(inL, inR, static_cast<float>(k + j), L + j, R + j);
     }
 }
 
@@ -135,36 +168,68 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     const bool steady = level_ == prev_level_ && pan_ == prev_pan_;
     if (level_ == 0.0f && steady) return false;
 
-    auto run = [&](auto read) {
+    auto run = [&](auto read, auto read4, int at, int n) {
         if (first)
-            mix<true>(read, k, len, steady, L, R);
+            mix<true>(read, read4, k + at, n, steady, L + at, R + at);
         else
-            mix<false>(read, k, len, steady, L, R);
+            mix<false>(read, read4, k + at, n, steady, L + at, R + at);
     };
 
     const DelayMove move = delay_move(prev_delay_, target_delay_, MaxGlideSpeed);
     if (move == DelayMove::Steady) {
-        const int start = wi - target_delay_;
-        run([&](int j, float& l, float& r) {
-            const int i = (start + j) & mask;
-            l = ring[2 * i];
-            r = ring[2 * i + 1];
-        });
+        // Two linear runs at most: up to the ring's end, then from its start.
+        const int size = mask + 1;
+        for (int at = 0; at < len;) {
+            const int start = (wi - target_delay_ + at) & mask;
+            const int n = std::min(len - at, size - start);
+            const float* src = ring + 2 * start;
+            run([&](int j, float& l, float& r) { l = src[2 * j], r = src[2 * j + 1]; },
+                [&](int j, Float4& l, Float4& r) { load_frames4(src, j, l, r); }, at, n);
+            at += n;
+        }
         return true;
     }
 
     if (move == DelayMove::Glide) {
+        // Interpolated reads at a moving position: integer frame and 32-bit fraction.
         const int size = mask + 1;
-        Fixed pos = static_cast<Fixed>(std::llround((wi + size - current_delay_) * FixedOne));
+        const Fixed pos = static_cast<Fixed>(std::llround((wi + size - current_delay_) * FixedOne));
         const Fixed step = static_cast<Fixed>(std::llround((1.0 - delay_increment_) * FixedOne));
-        run([&](int j, float& l, float& r) {
+        // Left and right of frames i0 and i0 + 1, wrapping.
+        auto frames = [&](int j, float* f) {
             const Fixed p = pos + step * j;
             const int i0 = static_cast<int>(p >> 32) & mask;
             const int i1 = (i0 + 1) & mask;
-            const float w = static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
-            l = ring[2 * i0] + w * (ring[2 * i1] - ring[2 * i0]);
-            r = ring[2 * i0 + 1] + w * (ring[2 * i1 + 1] - ring[2 * i0 + 1]);
-        });
+            f[0] = ring[2 * i0], f[1] = ring[2 * i0 + 1], f[2] = ring[2 * i1],
+            f[3] = ring[2 * i1 + 1];
+            return static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
+        };
+        run(
+            [&](int j, float& l, float& r) {
+                float f[4];
+                const float w = frames(j, f);
+                l = f[0] + w * (f[2] - f[0]);
+                r = f[1] + w * (f[3] - f[1]);
+            },
+            [&](int j, Float4& l, Float4& r) {
+                alignas(16) float f[4][4];
+                Float4 w;
+                for (int lane = 0; lane < 4; ++lane)
+                    w[lane] = frames(j + lane, f[lane]);
+                // Rows (L0 R0 L1 R1) per lane, turned into one vector per column.
+                const Float4 r0 = load4(f[0]), r1 = load4(f[1]), r2 = load4(f[2]), r3 = load4(f[3]);
+                const Float4 a = __builtin_shuffle(r0, r1, Int4{0, 4, 1, 5});
+                const Float4 b = __builtin_shuffle(r2, r3, Int4{0, 4, 1, 5});
+                const Float4 c = __builtin_shuffle(r0, r1, Int4{2, 6, 3, 7});
+                const Float4 d = __builtin_shuffle(r2, r3, Int4{2, 6, 3, 7});
+                const Float4 l0 = __builtin_shuffle(a, b, Int4{0, 1, 4, 5});
+                const Float4 rr0 = __builtin_shuffle(a, b, Int4{2, 3, 6, 7});
+                const Float4 l1 = __builtin_shuffle(c, d, Int4{0, 1, 4, 5});
+                const Float4 rr1 = __builtin_shuffle(c, d, Int4{2, 3, 6, 7});
+                l = l0 + w * (l1 - l0);
+                r = rr0 + w * (rr1 - rr0);
+            },
+            0, len);
         current_delay_ += len * delay_increment_;
         return true;
     }
@@ -176,8 +241,10 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
         const float f = static_cast<float>(k + j) * (1.0f / Block);
         const int o = (old_start + j) & mask, n = (new_start + j) & mask;
         const float oL = ring[2 * o], oR = ring[2 * o + 1], nL = ring[2 * n], nR = ring[2 * n + 1];
-        const float outL = (1.0f - f) * (c[0] * oL + c[2] * oR) + f * (target_[0] * nL + target_[2] * nR);
-        const float outR = (1.0f - f) * (c[1] * oL + c[3] * oR) + f * (target_[1] * nL + target_[3] * nR);
+        const float outL =
+            (1.0f - f) * (c[0] * oL + c[2] * oR) + f * (target_[0] * nL + target_[2] * nR);
+        const float outR =
+            (1.0f - f) * (c[1] * oL + c[3] * oR) + f * (target_[1] * nL + target_[3] * nR);
         L[j] = first ? outL : L[j] + outL;
         R[j] = first ? outR : R[j] + outR;
     }

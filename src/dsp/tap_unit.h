@@ -37,7 +37,8 @@ public:
     // Mixes len frames into L and R (writing when first, else adding) from the interleaved
     // ring, whose newest frame block starts at wi; k is the position in the control block.
     // Answers false when the tap is silent and did nothing.
-    bool process(const float* ring, int mask, int wi, int k, int len, float* L, float* R, bool first);
+    bool process(const float* ring, int mask, int wi, int k, int len, float* L, float* R,
+                 bool first);
 
     int target_delay() const { return target_delay_; }
     float level() const { return level_; }
@@ -51,8 +52,8 @@ public:
 
 private:
     void compute_targets();
-    template <bool First, class Reader>
-    void mix(Reader read, int k, int len, bool steady, float* L, float* R);
+    template <bool First, class Read, class Read4>
+    void mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R);
 
     int index_ = 0;
     const TimeUnitConverter* converter_ = nullptr;

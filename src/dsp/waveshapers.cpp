@@ -2,6 +2,8 @@
 
 #include "dsp/lfo_sine_table.h"
 
+#include <cmath>
+
 namespace waveshapers {
 
 const HermiteTable16& saturator_table() {

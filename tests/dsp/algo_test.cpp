@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace testing_support;
 
@@ -93,7 +95,8 @@ TEST(Algo, LeftOutputCarriesBothChannelsWhenTheRightIsNotConnected) {
     const auto l = noise(40000, 7), r = noise(40000, 8);
     const auto s = stereo.run(l, r, 512);
     const auto m = mono.run(l, r, 512);
-    for (std::size_t i = 0; i < l.size(); ++i) ASSERT_FLOAT_EQ(m[0][i], s[0][i] + s[1][i]) << i;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        ASSERT_FLOAT_EQ(m[0][i], s[0][i] + s[1][i]) << i;
 }
 
 struct TempoCase {
@@ -147,7 +150,7 @@ struct MoveCase {
 
 TEST(DelayMoves, GlideWithinTheSpeedLimitCrossfadeBeyond) {
     const MoveCase cases[] = {
-        {1000, 1000, 2.0, DelayMove::Steady},   {1000, 1768, 2.0, DelayMove::Glide},
+        {1000, 1000, 2.0, DelayMove::Steady},    {1000, 1768, 2.0, DelayMove::Glide},
         {1000, 1769, 2.0, DelayMove::Crossfade}, {1000, 744, 2.0, DelayMove::Glide},
         {1000, 743, 2.0, DelayMove::Crossfade},  {0, 576, 1.25, DelayMove::Glide},
         {0, 577, 1.25, DelayMove::Crossfade},    {100, 36, 1.25, DelayMove::Glide},
@@ -184,7 +187,8 @@ TEST(Algo, TapsAtLevelZeroGiveExactSilence) {
     rig.set("Tap 1 level", 0.0);
     const auto out = rig.run(noise(20000, 9), noise(20000, 10), 333);
     for (int c = 0; c < 2; ++c)
-        for (float s : out[static_cast<std::size_t>(c)]) ASSERT_EQ(s, 0.0f);
+        for (float s : out[static_cast<std::size_t>(c)])
+            ASSERT_EQ(s, 0.0f);
 }
 
 TEST(Algo, FeedbackZeroSilencesALine) {
@@ -202,12 +206,14 @@ TEST(Algo, SustainKeepsTheLoopAndIgnoresNewInput) {
     std::vector<float> in(n, 0.0f);
     in[0] = 0.5f;
     // Input that arrives while the loop is held must not be heard.
-    for (std::size_t i = 44100; i < n; i += 1000) in[i] = 0.9f;
+    for (std::size_t i = 44100; i < n; i += 1000)
+        in[i] = 0.9f;
     const auto out = rig.run(in, in, 512, {{20000, [&] { rig.set("Flags", 64 + 16); }}});
     // From then on the same echo returns every 0.75 beat without decay, and nothing else.
     const float held = out[0][2 * Echo];
     EXPECT_GT(held, 0.0f);
-    for (std::size_t k = 3; k * Echo < n; ++k) EXPECT_NEAR(out[0][k * Echo], held, 1e-6f) << k;
+    for (std::size_t k = 3; k * Echo < n; ++k)
+        EXPECT_NEAR(out[0][k * Echo], held, 1e-6f) << k;
     for (std::size_t i = 2 * Echo + 1; i < n; ++i)
         if (i % Echo != 0) {
             ASSERT_EQ(out[0][i], 0.0f) << i;
@@ -253,6 +259,40 @@ TEST(Algo, PropertiesAndMetaControls) {
     rig.algo->set_meta_param(120, 0.5f);
     rig.run(noise(256, 1), noise(256, 2), 256);
     EXPECT_NEAR(rig.algo->meta_control(15)->oscillator().get_phase(), 8.0, 0.2);
+}
+
+} // namespace
+
+namespace {
+
+// Host, editor and MIDI threads change parameters, tempo and LFO phases while the audio thread
+// processes: run under ThreadSanitizer this must report nothing, and the output stays finite.
+TEST(AlgoConcurrent, ParameterChangesWhileProcessing) {
+    testing_support::FakeHost host;
+    host.can_tempo = 1.0;
+    testing_support::AlgoRig rig(44100.0f, &host);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 3000 && !stop.load(); ++i) {
+            zevu::NormalizedParamInterface* p = rig.algo->use_param(i % 121);
+            p->change_normalized(static_cast<float>((i * 37) % 101) / 100.0f);
+            rig.algo->set_meta_param(121 + i % 27, 0.25f);
+        }
+        stop = true;
+    });
+    std::vector<float> l = testing_support::noise(256, 1), r = testing_support::noise(256, 2);
+    std::vector<float> ol(256), or_(256);
+    float* ins[2] = {l.data(), r.data()};
+    float* outs[2] = {ol.data(), or_.data()};
+    bool finite = true;
+    for (int b = 0; !stop.load() || b < 8; ++b) {
+        rig.algo->set_tempo(90.0f + static_cast<float>(b % 50));
+        rig.algo->process_replacing(outs, ins, 256, 0);
+        for (float s : ol)
+            finite = finite && std::isfinite(s);
+    }
+    writer.join();
+    EXPECT_TRUE(finite);
 }
 
 } // namespace

@@ -61,8 +61,8 @@ struct AlgoRig {
     // Processes stereo input in host blocks of `block` frames; `at` holds actions to run before
     // the frame they are keyed by, and host blocks are cut there so every block size sees them
     // at the same sample.
-    std::vector<std::vector<float>> run(const std::vector<float>& in_l, const std::vector<float>& in_r,
-                                        int block,
+    std::vector<std::vector<float>> run(const std::vector<float>& in_l,
+                                        const std::vector<float>& in_r, int block,
                                         const std::map<std::size_t, std::function<void()>>& at = {},
                                         bool adding = false) {
         const std::size_t n = in_l.size();
@@ -72,7 +72,8 @@ struct AlgoRig {
         while (pos < n) {
             if (auto it = at.find(pos); it != at.end()) it->second();
             std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(block), n - pos);
-            if (auto next = at.upper_bound(pos); next != at.end()) len = std::min(len, next->first - pos);
+            if (auto next = at.upper_bound(pos); next != at.end())
+                len = std::min(len, next->first - pos);
             float* ins[2] = {l.data() + pos, r.data() + pos};
             float* outs[2] = {out[0].data() + pos, out[1].data() + pos};
             if (adding)

@@ -76,18 +76,22 @@ struct BadCase {
 TEST(ParseRenderArgs, TakesNormalizedValuesInOrder) {
     RenderOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--value", "Flags=0.375", "--value=D1 filt type=0", "i", "o"}, o, error)) << error;
-    EXPECT_EQ(o.values, (std::vector<std::pair<std::string, double>>{{"Flags", 0.375}, {"D1 filt type", 0.0}}));
+    ASSERT_TRUE(parse({"--value", "Flags=0.375", "--value=D1 filt type=0", "i", "o"}, o, error))
+        << error;
+    EXPECT_EQ(o.values, (std::vector<std::pair<std::string, double>>{{"Flags", 0.375},
+                                                                     {"D1 filt type", 0.0}}));
 }
 
 TEST(ParseRenderArgs, TakesAutomationWithItsTime) {
     RenderOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--automate", "1.5:Flags=0.3125", "--automate=0:D1 fdbk=1", "i", "o"}, o, error))
+    ASSERT_TRUE(
+        parse({"--automate", "1.5:Flags=0.3125", "--automate=0:D1 fdbk=1", "i", "o"}, o, error))
         << error;
     using A = RenderOptions::Automation;
     EXPECT_EQ(o.automation, (std::vector<A>{{1.5, "Flags", 0.3125}, {0.0, "D1 fdbk", 1.0}}));
-    for (const char* bad : {"Flags=0.5", "1.5:=0.5", "x:Flags=0.5", "-1:Flags=0.5", "1:Flags=2", "1:Flags"}) {
+    for (const char* bad :
+         {"Flags=0.5", "1.5:=0.5", "x:Flags=0.5", "-1:Flags=0.5", "1:Flags=2", "1:Flags"}) {
         RenderOptions b;
         EXPECT_FALSE(parse({"--automate", bad, "i", "o"}, b, error)) << bad;
         EXPECT_NE(error.find("--automate"), std::string::npos) << bad;

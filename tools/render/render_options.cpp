@@ -63,7 +63,8 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         if (colon == std::string_view::npos || eq == std::string_view::npos || eq == colon + 1 ||
             !read_number(value.substr(0, colon), at) || !(at >= 0.0 && at <= 86400.0) ||
             !read_number(value.substr(eq + 1), x) || !(x >= 0.0 && x <= 1.0))
-            return "--automate needs SECONDS:NAME=X with X from 0 to 1, got \"" + one_line(value) + "\"";
+            return "--automate needs SECONDS:NAME=X with X from 0 to 1, got \"" + one_line(value) +
+                   "\"";
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
         return {};
     }

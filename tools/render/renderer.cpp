@@ -102,7 +102,8 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
             p->change_normalized(std::clamp(p->to_normalized(v), 0.0f, 1.0f));
         }
         for (std::size_t k = 0; k < options.values.size(); ++k)
-            algo.use_param(value_indices[k])->change_normalized(static_cast<float>(options.values[k].second));
+            algo.use_param(value_indices[k])
+                ->change_normalized(static_cast<float>(options.values[k].second));
         algo.reset();
 
         for (std::size_t k = 0; k < steps.size(); ++k)
