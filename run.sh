@@ -101,6 +101,18 @@ cmd_demo() {
         "$bin/moxidel-render" --tail 4 "${args[@]}" "$out/phrase.wav" "$out/$name.wav"
         echo "$out/$name.wav  ($what)"
     done
+    # The phrase through every factory program.
+    local programs="$ROOT/out/programs"
+    mkdir -p "$programs"
+    "$bin/moxidel-render" --list-programs | while read -r number title; do
+        local file
+        file=$(printf '%02d-%s' "$number" "$(echo "$title" | tr '[:upper:] ' '[:lower:]-' | tr -cd 'a-z0-9-')")
+        # The held loop catches the phrase: sustain switches on once the phrase has played.
+        local extra=()
+        [[ "$title" == "Freeze Loop" ]] && extra=(--value "Flags=0.25" --automate "2.5:Flags=0.3125")
+        "$bin/moxidel-render" --tail 4 --program "$number" "${extra[@]}" "$out/phrase.wav" "$programs/$file.wav"
+        echo "$programs/$file.wav"
+    done
 }
 
 cmd_bench() {

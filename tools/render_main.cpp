@@ -1,5 +1,6 @@
 // moxidel-render: processes an audio file through the effect, as a host would, into a float WAV.
 #include "dsp/algo.h"
+#include "presets/bank_file.h"
 #include "render/render_host.h"
 #include "render/render_options.h"
 #include "render/renderer.h"
@@ -16,6 +17,9 @@ const char* const Usage =
     "                       (\"D1 fdbk=70\", \"D1 time=3/8\", \"Tap 2 pan=L 40\"); repeatable\n"
     "  --value \"NAME=X\"     set a parameter's normalized value 0..1, as host automation does\n"
     "                       (for kinds without text entry: \"Flags\", filter and LFO types)\n"
+    "  --program N          start from factory program N (then --param and --value apply)\n"
+    "  --list-programs      print the factory programs' numbers and names\n"
+    "  --automate \"S:NAME=X\" a normalized value arriving S seconds into the render\n"
     "  --tempo BPM          the host tempo (otherwise the \"Tempo\" parameter, 120 BPM)\n"
     "  --block N            host block length in frames (default 512)\n"
     "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n";
@@ -35,10 +39,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        zevu::BankManager factory;
+        const int code = zevu::load_bank_resource("static_presets", factory);
+        if (code != 0) {
+            std::fprintf(stderr, "moxidel-render: the factory programs cannot be read (code %d)\n",
+                         code);
+            return 1;
+        }
+        if (options.list_programs) {
+            for (int i = 0; i < factory.get_nbr_programs(); ++i)
+                std::printf("%2d  %s\n", i, factory.use_program(i).get_name().c_str());
+            return 0;
+        }
         offline::RenderHost host(options.tempo.has_value());
         Algo algo;
         algo.set_host(&host);
-        const int status = offline::render(options, algo, error);
+        const int status = offline::render(options, algo, error, &factory);
         algo.shutdown();
         if (status != offline::RenderOk) {
             std::fprintf(stderr, "moxidel-render: %s\n", error.c_str());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presets/serializable_interface.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,9 +9,12 @@
 namespace zevu {
 
 // One program: the normalized value of every parameter in registry order, a name, an opaque
-// byte block and an opaque word carried along unchanged.
-class ProgramSlot {
+// byte block and an opaque word carried along unchanged. Its image is one record of a bank.
+class ProgramSlot : public basic::SerializableInterface {
 public:
+    static constexpr int NameField = 64;
+    static constexpr int HeaderSize = 12;
+
     int get_nbr_params() const { return static_cast<int>(params_.size()); }
     void resize_params(int count) { params_.resize(static_cast<std::size_t>(count), 0.0f); }
     float get_param(int index) const { return params_[static_cast<std::size_t>(index)]; }
@@ -25,6 +30,19 @@ public:
 
     std::uint32_t get_tag() const { return tag_; }
     void set_tag(std::uint32_t tag) { tag_ = tag; }
+
+    // The record's own counts win: a record with another value count resizes the slot. A
+    // record whose counts reach past `available` is refused (-1) and changes nothing.
+    int deserialize(const std::uint8_t* src, std::size_t available) override;
+    int serialize(std::uint8_t* dst) const override;
+    int get_serialized_size() const override;
+
+    // The size a record at src says it has, or 0 when even its header does not fit.
+    static std::size_t record_size(const std::uint8_t* src, std::size_t available);
+
+    bool operator==(const ProgramSlot& o) const {
+        return params_ == o.params_ && extra_ == o.extra_ && name_ == o.name_ && tag_ == o.tag_;
+    }
 
 private:
     std::vector<float> params_;

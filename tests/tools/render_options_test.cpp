@@ -98,6 +98,21 @@ TEST(ParseRenderArgs, TakesAutomationWithItsTime) {
     }
 }
 
+TEST(ParseRenderArgs, ProgramsByNumberAndTheirList) {
+    RenderOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--program", "12", "i", "o"}, o, error)) << error;
+    EXPECT_EQ(o.program, 12);
+    RenderOptions list;
+    ASSERT_TRUE(parse({"--list-programs"}, list, error)) << error;
+    EXPECT_TRUE(list.list_programs);
+    for (const char* bad : {"-1", "x", ""}) {
+        RenderOptions b;
+        EXPECT_FALSE(parse({"--program", bad, "i", "o"}, b, error)) << bad;
+        EXPECT_NE(error.find("--program"), std::string::npos) << bad;
+    }
+}
+
 TEST(ParseRenderArgs, NamesTheProblemAndLeavesOptionsAlone) {
     const BadCase cases[] = {
         {{}, "missing INPUT and OUTPUT"},

@@ -110,7 +110,9 @@ public:
     }
     void set_tempo(float bpm) override { log.push_back("tempo " + zevu::format_general(bpm)); }
     void editor_closed() override {}
-    void load_program(const zevu::ProgramSlot&) override {}
+    void load_program(const zevu::ProgramSlot& slot) override {
+        log.push_back("program " + slot.get_name());
+    }
     void store_program(zevu::ProgramSlot&) override {}
     int process_replacing(float** outputs, float** inputs, int frames, int) override {
         if (log.back() != "process") log.push_back("process");
@@ -377,6 +379,28 @@ TEST_F(Render, AutomationLandsOnItsFrame) {
     o.automation = {{0.001, "Nope", 0.5}};
     FakeEcho other;
     EXPECT_EQ(offline::render(o, other, error), offline::RenderUsageError);
+}
+
+TEST_F(Render, AFactoryProgramLoadsBeforeTheTexts) {
+    write_input({{0.5f}});
+    zevu::BankManager programs;
+    programs.resize(2);
+    programs.use_program(1).set_name("Second");
+    auto o = options();
+    o.program = 1;
+    o.params = {{"Gain", "0.5"}};
+    FakeEcho algo;
+    std::string error;
+    ASSERT_EQ(offline::render(o, algo, error, &programs), offline::RenderOk) << error;
+    const std::vector<std::string> order = {"init",           "reset_params", "rate 8000",
+                                            "program Second", "parse Gain",   "update Gain",
+                                            "reset",          "process"};
+    EXPECT_EQ(algo.log, order);
+    o.program = 2;
+    FakeEcho other;
+    EXPECT_EQ(offline::render(o, other, error, &programs), offline::RenderUsageError);
+    EXPECT_EQ(error, "no program 2 (0 to 1)");
+    EXPECT_EQ(offline::render(o, other, error, nullptr), offline::RenderUsageError);
 }
 
 TEST_F(Render, FindsParametersByTheirFullName) {

@@ -68,6 +68,13 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
         return {};
     }
+    if (name == "--program") {
+        int n = 0;
+        if (!read_int(value, n) || n < 0)
+            return "--program needs a program number, got \"" + one_line(value) + "\"";
+        o.program = n;
+        return {};
+    }
     if (name == "--tempo") {
         double x = 0.0;
         if (!read_number(value, x) || !(x > 0.0))
@@ -96,8 +103,8 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
 }
 
 bool takes_value(std::string_view name) {
-    return name == "--param" || name == "--value" || name == "--automate" || name == "--tempo" ||
-           name == "--block" || name == "--tail";
+    return name == "--param" || name == "--value" || name == "--automate" || name == "--program" ||
+           name == "--tempo" || name == "--block" || name == "--tail";
 }
 
 } // namespace
@@ -122,6 +129,9 @@ bool parse_render_args(int argc, char** argv, RenderOptions& options, std::strin
         if (eq != std::string_view::npos && arg.starts_with("--") &&
             takes_value(arg.substr(0, eq))) {
             problem = apply_option(arg.substr(0, eq), arg.substr(eq + 1), o);
+        } else if (arg == "--list-programs") {
+            o.list_programs = true;
+            continue;
         } else if (takes_value(arg)) {
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
@@ -136,6 +146,10 @@ bool parse_render_args(int argc, char** argv, RenderOptions& options, std::strin
             error = problem;
             return false;
         }
+    }
+    if (o.list_programs && files.empty()) {
+        options = o;
+        return true;
     }
     if (files.size() < 2) {
         error = files.empty() ? "missing INPUT and OUTPUT files" : "missing OUTPUT file";

@@ -25,6 +25,10 @@ struct RenderOptions {
     };
     std::vector<Automation> automation;
     std::optional<double> tempo;
+    // A factory program, loaded before the texts and values.
+    std::optional<int> program;
+    // Print the factory programs' numbered names instead of rendering.
+    bool list_programs = false;
     int block = 512;
     double tail_seconds = 2.0;
 };

@@ -33,7 +33,8 @@ int find_param(zevu::DspInterface& algo, const std::string& name) {
     return -1;
 }
 
-int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error) {
+int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error,
+           const zevu::BankManager* programs) {
     try {
         if (options.block < 1) {
             error = "the block size must be at least one frame";
@@ -45,6 +46,14 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
         }
         algo.init();
         algo.reset_params();
+        if (options.program) {
+            const int count = programs != nullptr ? programs->get_nbr_programs() : 0;
+            if (*options.program >= count) {
+                error = "no program " + std::to_string(*options.program) +
+                        (count > 0 ? " (0 to " + std::to_string(count - 1) + ")" : "");
+                return RenderUsageError;
+            }
+        }
 
         // Names are checked before any file is touched: a typo should not cost a long read.
         std::vector<int> indices;
@@ -86,6 +95,11 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
 
         algo.set_sample_rate(static_cast<float>(in.rate));
         if (options.tempo) algo.set_tempo(static_cast<float>(*options.tempo));
+        if (options.program) {
+            const zevu::ProgramSlot& slot = programs->use_program(*options.program);
+            algo.load_program(slot);
+            algo.set_program_name(slot.get_name());
+        }
 
         // Texts are read only now: a time in beats or a tempo-relative value depends on the
         // tempo and rate just given.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp_interface.h"
+#include "presets/bank_manager.h"
 #include "render/render_options.h"
 
 #include <string>
@@ -16,7 +17,9 @@ enum RenderStatus { RenderOk = 0, RenderIoError = 1, RenderUsageError = 2 };
 // Returns RenderOk, RenderUsageError for an unknown parameter name or a text the parameter
 // cannot read, RenderIoError for input or output problems; `error` then holds one line. The
 // output file is replaced only by a complete render. The caller owns `algo` and shuts it down.
-int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error);
+// `programs` is the bank a --program number picks from.
+int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error,
+           const zevu::BankManager* programs = nullptr);
 
 // The index of the parameter whose full name is exactly `name`, or -1.
 int find_param(zevu::DspInterface& algo, const std::string& name);

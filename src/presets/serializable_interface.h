@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace basic {
+
+// An object that writes itself into, and rebuilds itself from, a byte image. Images come from
+// files, resources and host chunks, any of which may be damaged: the reader is told how many
+// bytes it may read and refuses an image that claims more.
+class SerializableInterface {
+public:
+    virtual ~SerializableInterface() = default;
+
+    // 0 on success; anything else leaves the object as it was.
+    virtual int deserialize(const std::uint8_t* src, std::size_t available) = 0;
+    // Writes get_serialized_size() bytes; 0 on success.
+    virtual int serialize(std::uint8_t* dst) const = 0;
+    virtual int get_serialized_size() const = 0;
+};
+
+// Big-endian words, the byte order of every image.
+inline std::uint32_t read_be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+inline std::uint16_t read_be16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+inline void write_be32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+inline void write_be16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v);
+}
+
+} // namespace basic
