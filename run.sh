@@ -40,10 +40,11 @@ build_release() {
 # Copies what we ship into dist/.
 ship() {
     local dir=$1
-    mkdir -p "$ROOT/dist/bin"
+    mkdir -p "$ROOT/dist/bin" "$ROOT/dist/linux-x86_64"
     for tool in "$dir"/bin/*; do
         [ -x "$tool" ] && cp -f "$tool" "$ROOT/dist/bin/"
     done
+    cp -f "$dir/plugin/moxidel.so" "$ROOT/dist/linux-x86_64/moxidel.so"
 }
 
 run_ctest() {
@@ -75,11 +76,15 @@ cmd_demo() {
     build_release
     local out="$ROOT/out/demo" bin="$ROOT/dist/bin"
     mkdir -p "$out"
+    echo "The plug-in: $ROOT/dist/linux-x86_64/moxidel.so"
+    for dll in "$ROOT"/dist/windows-*/Moxidel.dll; do
+        [ -f "$dll" ] && echo "The plug-in: $dll"
+    done
     "$bin/moxidel-demo-phrase" "$out/phrase.wav"
     echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
     # name | what it shows | renderer options
     local settings=(
-        "fresh|a fresh instance: the input plus echoes every 3/4 beat|"
+        "fresh|a new instance: factory program 0, a clean eighth-note echo|"
         "pingpong|two lines panned hard left and right, crossing over|--value Flags=0.375 --param D1 pan=L 100 --param D2 pan=R 100 --param D1 time=3/4 --param D2 time=3/4 --param Fdbk sep.=80 --param D1 fdbk=55 --param D2 fdbk=55"
         "dub|a dotted-eighth dub echo through a resonant low-pass, driven and darkened|--param D1 time=3/4 --param D1 fdbk=62 --value D1 filt type=0 --param D1 filt cutoff=1400 --param D1 filt reso=3 --param D1 disto lvl=35 --param D1 HS level=-4 --param D1 HS cutoff=3000"
         "chorus|two short taps swept by sines, no feedback: a wide chorus|--param D1 fdbk=0 --param Tap 1 level=-3 --param Tap 2 time=1/48 --param Tap 2 level=-3 --param Tap 2 pan=L 80 --param Tap 2 time LFO depth=40 --param Tap 2 time LFO per=4 --param Tap 3 time=1/32 --param Tap 3 level=-3 --param Tap 3 pan=R 80 --param Tap 3 time LFO depth=40 --param Tap 3 time LFO per=3 --value Tap 3 time LFO WF=0.111111"

@@ -1,4 +1,7 @@
 #include "dsp/algo.h"
+#include "heavy_patch.h"
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -20,56 +23,25 @@ std::unique_ptr<Algo> make_algo() {
     return algo;
 }
 
-void set(Algo& algo, const std::string& name, const char* text) {
+void apply_heavy_patch(Algo& algo) {
+    std::vector<std::string> names;
     for (int i = 0; i < algo.get_nbr_params(); ++i) {
         char buf[64];
         algo.use_param(i)->get_name(buf, sizeof(buf));
-        if (name != buf) continue;
-        bool ok = false;
-        const double v = algo.use_param(i)->parse(text, ok);
-        if (ok) algo.use_param(i)->change_normalized(algo.use_param(i)->to_normalized(v));
-        return;
+        names.push_back(buf);
     }
-}
-
-void set_norm(Algo& algo, const std::string& name, float x) {
-    for (int i = 0; i < algo.get_nbr_params(); ++i) {
-        char buf[64];
-        algo.use_param(i)->get_name(buf, sizeof(buf));
-        if (name == buf) algo.use_param(i)->change_normalized(x);
-    }
-}
-
-// Two lines, all four taps sounding with moving times, low-pass and band-pass filters,
-// distortion half-way between the shapers, shelves, and every LFO at half depth on varied
-// waveforms.
-void heavy_patch(Algo& algo) {
-    set_norm(algo, "Flags", 96.0f / 256.0f); // beats, two lines
-    const char* taps[] = {"Tap 1", "Tap 2", "Tap 3", "Tap 4"};
-    const char* times[] = {"0", "1/4", "3/8", "1/2"};
-    const char* pans[] = {"Mid", "L 50", "R 50", "L 20"};
-    for (int t = 0; t < 4; ++t) {
-        set(algo, std::string(taps[t]) + " time", times[t]);
-        set(algo, std::string(taps[t]) + " level", "-6");
-        set(algo, std::string(taps[t]) + " pan", pans[t]);
-    }
-    for (const char* line : {"D1", "D2"}) {
-        set(algo, std::string(line) + " fdbk", "60");
-        set(algo, std::string(line) + " disto lvl", "50");
-        set_norm(algo, std::string(line) + " disto type", 0.5f);
-        set(algo, std::string(line) + " HS level", "-6");
-    }
-    set_norm(algo, "D1 filt type", 0.0f); // low-pass
-    set_norm(algo, "D2 filt type", 1.0f); // band-pass
-    set(algo, "D1 filt reso", "6");
-    set(algo, "D2 time", "1/2");
-    int wave = 0;
-    for (int i = 0; i < algo.get_nbr_params(); ++i) {
-        char buf[64];
-        algo.use_param(i)->get_name(buf, sizeof(buf));
-        const std::string name = buf;
-        if (name.ends_with(" LFO depth")) algo.use_param(i)->change_normalized(0.5f);
-        if (name.ends_with(" LFO WF")) algo.use_param(i)->change_normalized((wave++ % 10) / 9.0f);
+    for (const PatchSetting& s : heavy_patch(names)) {
+        const auto it = std::find(names.begin(), names.end(), s.name);
+        if (it == names.end()) continue;
+        zevu::NormalizedParamInterface* p = algo.use_param(static_cast<int>(it - names.begin()));
+        float x = s.value;
+        if (!s.text.empty()) {
+            bool ok = false;
+            const double v = p->parse(s.text.c_str(), ok);
+            if (!ok) continue;
+            x = p->to_normalized(v);
+        }
+        p->change_normalized(x);
     }
 }
 
@@ -104,7 +76,7 @@ BENCHMARK(BM_AlgoFreshInstance)->Unit(benchmark::kMicrosecond);
 
 void BM_AlgoHeavyPatch(benchmark::State& state) {
     auto algo = make_algo();
-    heavy_patch(*algo);
+    apply_heavy_patch(*algo);
     run(state, *algo);
 }
 BENCHMARK(BM_AlgoHeavyPatch)->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,15 @@
-// moxidel-render: processes an audio file through the effect, as a host would, into a float WAV.
-#include "dsp/algo.h"
-#include "presets/bank_file.h"
-#include "render/render_host.h"
+// moxidel-render: processes an audio file through the plug-in, loaded and driven exactly as a
+// host does, into a float WAV.
 #include "render/render_options.h"
 #include "render/renderer.h"
+#include "render/vst2_target.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -22,7 +24,22 @@ const char* const Usage =
     "  --automate \"S:NAME=X\" a normalized value arriving S seconds into the render\n"
     "  --tempo BPM          the host tempo (otherwise the \"Tempo\" parameter, 120 BPM)\n"
     "  --block N            host block length in frames (default 512)\n"
-    "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n";
+    "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n"
+    "  --plugin PATH        the plug-in library (default: the one shipped beside this tool)\n";
+
+// dist/bin/moxidel-render uses dist/linux-x86_64/moxidel.so; in the build tree the library
+// lies in plugin/ beside bin/.
+std::string default_plugin() {
+    char exe[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return "moxidel.so";
+    const std::filesystem::path dir =
+        std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path();
+    for (const auto& candidate :
+         {dir / ".." / "linux-x86_64" / "moxidel.so", dir / ".." / "plugin" / "moxidel.so"})
+        if (std::filesystem::exists(candidate)) return candidate.lexically_normal().string();
+    return (dir / ".." / "linux-x86_64" / "moxidel.so").lexically_normal().string();
+}
 
 } // namespace
 
@@ -39,23 +56,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        zevu::BankManager factory;
-        const int code = zevu::load_bank_resource("static_presets", factory);
-        if (code != 0) {
-            std::fprintf(stderr, "moxidel-render: the factory programs cannot be read (code %d)\n",
-                         code);
+        offline::Vst2Target plugin;
+        const std::string library = options.plugin.empty() ? default_plugin() : options.plugin;
+        if (!plugin.open(library, error)) {
+            std::fprintf(stderr, "moxidel-render: %s\n", error.c_str());
             return 1;
         }
         if (options.list_programs) {
-            for (int i = 0; i < factory.get_nbr_programs(); ++i)
-                std::printf("%2d  %s\n", i, factory.use_program(i).get_name().c_str());
+            for (int i = 0; i < plugin.program_count(); ++i)
+                std::printf("%2d  %s\n", i, plugin.program_name(i).c_str());
             return 0;
         }
-        offline::RenderHost host(options.tempo.has_value());
-        Algo algo;
-        algo.set_host(&host);
-        const int status = offline::render(options, algo, error, &factory);
-        algo.shutdown();
+        const int status = offline::render(options, plugin, error);
         if (status != offline::RenderOk) {
             std::fprintf(stderr, "moxidel-render: %s\n", error.c_str());
             return status;

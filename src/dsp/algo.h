@@ -44,7 +44,7 @@ public:
     int get_nbr_out_buses() const override { return 1; }
     const zevu::AudioBus& use_out_bus(int) const override { return out_bus_; }
     void set_sample_rate(float rate) override;
-    int get_nbr_params() const override { return param_count(); }
+    int get_nbr_params() const override { return ParamCount; }
     zevu::NormalizedParamInterface* use_param(int index) override { return param_at(index); }
     void set_program_name(const std::string& name) override { program_name_ = name; }
     std::string get_program_name() const override { return program_name_; }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +26,14 @@ public:
 
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& path() const { return path_; }
+
+    // Everything in the folder, hidden files included: leftovers show up here.
+    std::set<std::string> names() const {
+        std::set<std::string> s;
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            s.insert(e.path().filename().string());
+        return s;
+    }
 
 private:
     std::filesystem::path path_;

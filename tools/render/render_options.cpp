@@ -68,6 +68,11 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
         return {};
     }
+    if (name == "--plugin") {
+        if (value.empty()) return "--plugin needs the path of a plug-in library";
+        o.plugin = std::string(value);
+        return {};
+    }
     if (name == "--program") {
         int n = 0;
         if (!read_int(value, n) || n < 0)
@@ -104,7 +109,7 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
 
 bool takes_value(std::string_view name) {
     return name == "--param" || name == "--value" || name == "--automate" || name == "--program" ||
-           name == "--tempo" || name == "--block" || name == "--tail";
+           name == "--plugin" || name == "--tempo" || name == "--block" || name == "--tail";
 }
 
 } // namespace

@@ -29,6 +29,8 @@ struct RenderOptions {
     std::optional<int> program;
     // Print the factory programs' numbered names instead of rendering.
     bool list_programs = false;
+    // The plug-in library to load; empty: the one shipped beside the renderer.
+    std::string plugin;
     int block = 512;
     double tail_seconds = 2.0;
 };

@@ -11,30 +11,34 @@
 
 namespace offline {
 
-namespace {
-
-// What the host's parameter list shows: get_name into the buffer a VST 2 host passes.
-constexpr int NameCapacity = 64;
-
-std::string param_name(const zevu::NormalizedParamInterface& p) {
-    char buf[NameCapacity] = {};
-    p.get_name(buf, NameCapacity);
-    return std::string(buf, strnlen(buf, sizeof(buf)));
+int find_param(RenderTarget& target, const std::string& name) {
+    const int n = target.param_count();
+    for (int i = 0; i < n; ++i)
+        if (target.param_name(i) == name) return i;
+    return -1;
 }
 
-} // namespace
-
 int find_param(zevu::DspInterface& algo, const std::string& name) {
-    const int n = algo.get_nbr_params();
-    for (int i = 0; i < n; ++i) {
-        const zevu::NormalizedParamInterface* p = algo.use_param(i);
-        if (p != nullptr && param_name(*p) == name) return i;
+    for (int i = 0; i < algo.get_nbr_params(); ++i) {
+        char buf[64] = {};
+        algo.use_param(i)->get_name(buf, sizeof(buf));
+        if (name == buf) return i;
     }
     return -1;
 }
 
 int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& error,
            const zevu::BankManager* programs) {
+    try {
+        DspTarget target(algo, programs);
+        return render(options, target, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return RenderIoError;
+    }
+}
+
+int render(const RenderOptions& options, RenderTarget& algo, std::string& error) {
     try {
         if (options.block < 1) {
             error = "the block size must be at least one frame";
@@ -44,10 +48,8 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
             error = "the tail must be a finite number of seconds, not negative";
             return RenderUsageError;
         }
-        algo.init();
-        algo.reset_params();
         if (options.program) {
-            const int count = programs != nullptr ? programs->get_nbr_programs() : 0;
+            const int count = algo.program_count();
             if (*options.program >= count) {
                 error = "no program " + std::to_string(*options.program) +
                         (count > 0 ? " (0 to " + std::to_string(count - 1) + ")" : "");
@@ -94,31 +96,22 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
         if (!read_audio(options.input, in, error)) return RenderIoError;
 
         algo.set_sample_rate(static_cast<float>(in.rate));
-        if (options.tempo) algo.set_tempo(static_cast<float>(*options.tempo));
-        if (options.program) {
-            const zevu::ProgramSlot& slot = programs->use_program(*options.program);
-            algo.load_program(slot);
-            algo.set_program_name(slot.get_name());
-        }
+        if (options.tempo) algo.set_tempo(*options.tempo);
+        if (options.program) algo.load_program(*options.program);
 
         // Texts are read only now: a time in beats or a tempo-relative value depends on the
         // tempo and rate just given.
         for (std::size_t k = 0; k < options.params.size(); ++k) {
             const auto& [name, text] = options.params[k];
-            zevu::NormalizedParamInterface* p = algo.use_param(indices[k]);
-            bool ok = false;
-            const double v = p->parse(text.c_str(), ok);
-            if (!ok) {
+            if (!algo.set_param_text(indices[k], text)) {
                 error = "cannot read " + text + " for " + name;
                 return RenderUsageError;
             }
-            // A host only ever sends normalized values within 0..1.
-            p->change_normalized(std::clamp(p->to_normalized(v), 0.0f, 1.0f));
         }
         for (std::size_t k = 0; k < options.values.size(); ++k)
-            algo.use_param(value_indices[k])
-                ->change_normalized(static_cast<float>(options.values[k].second));
-        algo.reset();
+            algo.set_param_normalized(value_indices[k],
+                                      static_cast<float>(options.values[k].second));
+        algo.start();
 
         for (std::size_t k = 0; k < steps.size(); ++k)
             steps[k].frame = std::llround(options.automation[k].seconds * in.rate);
@@ -146,7 +139,7 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
         for (std::int64_t pos = 0, n = 0; pos < total; pos += n) {
             // Automation lands on its frame: the block is cut there, as hosts do.
             while (next_step < steps.size() && steps[next_step].frame <= pos) {
-                algo.use_param(steps[next_step].index)->change_normalized(steps[next_step].value);
+                algo.set_param_normalized(steps[next_step].index, steps[next_step].value);
                 ++next_step;
             }
             std::int64_t len = std::min<std::int64_t>(options.block, total - pos);
@@ -161,7 +154,7 @@ int render(const RenderOptions& options, zevu::DspInterface& algo, std::string& 
             std::fill(in_l.begin() + avail, in_l.begin() + n, 0.0f);
             std::fill(in_r.begin() + avail, in_r.begin() + n, 0.0f);
 
-            algo.process_replacing(outputs, inputs, static_cast<int>(n), 0);
+            algo.process(inputs, outputs, static_cast<int>(n));
 
             for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
                 interleaved[2 * i] = out_l[i];

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/host_gui_interface.h"
+
+namespace zevu {
+
+class Vst2Plugin;
+
+// The editor's host adapter for VST 2: the plug-in's command interface seen from the editor,
+// and what the editor asks of the host.
+class HostGuiVst2Win : public HostGuiInterface {
+public:
+    // The trademark notice the about box shows.
+    static const char* const InterfaceInfo;
+
+    void set_plugin(Vst2Plugin* plugin) { plugin_ = plugin; }
+
+    double get_num_property(const char*) override { return 0.0; }
+    std::string get_str_property(const char* name) override;
+    bool can_change_param(int index, int priority) override;
+    bool claim_param(int index, int priority) override;
+    void release_param(int index, int priority) override;
+    bool change_param_automated(int index, float value, int priority) override;
+    void apply_program(const ProgramSlot& slot, int priority) override;
+    int resize_window(int width, int height) override;
+    std::string get_settings_location() override;
+    MidiMgr* use_midi_mgr() override { return nullptr; }
+
+private:
+    Vst2Plugin* plugin_ = nullptr;
+};
+
+} // namespace zevu

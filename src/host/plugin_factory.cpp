@@ -1,0 +1,41 @@
+// Builds the whole plug-in for a host and hands it the AEffect record.
+#include "dsp/algo.h"
+#include "host/host_dsp_vst2_win.h"
+#include "host/host_gui_vst2_win.h"
+#include "host/plugin_entry.h"
+#include "host/vst2_win_plugin.h"
+#include "presets/bank_file.h"
+#include "sys/clock.h"
+
+#include <memory>
+
+namespace zevu {
+
+vst2::AEffect* create_plugin(vst2::HostCallback host, ParamPriorityList::Clock clock) {
+    if (host == nullptr || host(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        return nullptr;
+    Vst2WinPlugin* plugin = nullptr;
+    try {
+        auto algo = std::make_unique<Algo>();
+        BankManager bank;
+        if (load_bank_resource("static_presets", bank) != 0) return nullptr;
+        auto host_dsp = std::make_unique<HostDspVst2Win>();
+        auto owned = std::make_unique<Vst2WinPlugin>(
+            host, algo.get(), nullptr, algo.get(), bank, vst2::fourcc('M', 'x', 'D', 'l'),
+            clock ? std::move(clock) : ParamPriorityList::Clock(sys::clock_seconds));
+        algo.release(); // the plug-in owns it now
+        host_dsp->set_plugin(owned.get());
+        owned->use_algo()->set_host(host_dsp.get());
+        owned->adopt_host_adapter(std::move(host_dsp));
+        owned->set_persistence_path("Veltrax\\Moxidel VST2");
+        plugin = owned.release();
+        plugin->start_stage1();
+        plugin->start_stage2();
+        return plugin->effect();
+    } catch (...) {
+        delete plugin;
+        return nullptr;
+    }
+}
+
+} // namespace zevu

@@ -1,0 +1,21 @@
+#include "host/vst2_win_plugin.h"
+
+#include "host/vst2_win_editor.h"
+#include "sys/fpu_precision.h"
+
+namespace zevu {
+
+Vst2WinPlugin::Vst2WinPlugin(vst2::HostCallback host, DspInterface* algo, GuiInterface* gui,
+                             MidiReceiverInterface* midi, const BankManager& bank,
+                             std::int32_t unique_id, ParamPriorityList::Clock clock)
+    : Vst2Plugin(host, algo, gui, midi, bank, unique_id, std::move(clock)) {
+    if (gui != nullptr) set_editor(std::make_unique<Vst2WinEditor>(this, gui));
+}
+
+void Vst2WinPlugin::process_block(float** inputs, float** outputs, std::int32_t frames,
+                                  bool adding) {
+    const sys::ScopedFpuPrecision precision;
+    Vst2Plugin::process_block(inputs, outputs, frames, adding);
+}
+
+} // namespace zevu

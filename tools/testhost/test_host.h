@@ -1,0 +1,60 @@
+#pragma once
+
+#include "host/vst2_abi.h"
+#include "testhost/plugin_library.h"
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testhost {
+
+// A small VST 2 host: answers the plug-in's callbacks as a test sets them up, records what the
+// plug-in tells it, and drives the plug-in only through the C interface.
+class TestHost {
+public:
+    // What the host answers.
+    std::intptr_t version = 2400;
+    bool time_available = true;
+    bool tempo_valid = true;
+    double tempo = 120.0;
+    bool right_connected = true;
+    std::intptr_t automatable = 0;
+    std::intptr_t quantization = 0;
+    const char* directory = nullptr;
+
+    // What the plug-in told the host.
+    std::vector<std::pair<int, float>> automated;
+    std::atomic<int> display_updates{0};
+
+    ~TestHost();
+
+    // Calls the entry with this host's callback; null when the plug-in refused to start.
+    vst2::AEffect* open(EntryProc entry);
+    void close();
+    vst2::AEffect* effect() const { return effect_; }
+
+    std::intptr_t dispatch(std::int32_t op, std::int32_t index = 0, std::intptr_t value = 0,
+                           void* ptr = nullptr, float opt = 0.0f) const;
+    std::string text(std::int32_t op, std::int32_t index = 0) const;
+    void set_param(int index, float value) const { effect_->setParameter(effect_, index, value); }
+    float get_param(int index) const { return effect_->getParameter(effect_, index); }
+    // Sample rate, block size and resume, as a host starts audio.
+    void start_audio(float rate = 44100.0f, int block = 512) const;
+    // Runs frames of stereo audio through processReplacing (or process) in host blocks.
+    std::vector<std::vector<float>> run(const std::vector<float>& left,
+                                        const std::vector<float>& right, int block,
+                                        bool replacing = true) const;
+
+private:
+    static std::intptr_t VST2_CALL callback(vst2::AEffect* e, std::int32_t op, std::int32_t index,
+                                            std::intptr_t value, void* ptr, float opt);
+    std::intptr_t answer(std::int32_t op, std::int32_t index, std::intptr_t value, void* ptr,
+                         float opt);
+
+    vst2::AEffect* effect_ = nullptr;
+    vst2::VstTimeInfo time_{};
+};
+
+} // namespace testhost
