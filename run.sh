@@ -8,20 +8,32 @@ cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev)
+PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
+    libbenchmark-dev libsndfile1-dev
+    # The Windows libraries: cross compilers, and Wine (with its 32-bit side) to test them.
+    mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64)
 
 ensure_packages() {
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    local update=0
+    # 32-bit Wine comes from the i386 architecture, which must be known before apt-get update.
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+        update=1
+    fi
     local missing=()
     for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        local q=$p
+        [[ "$p" == wine32 ]] && q="wine32:i386"
+        dpkg-query -W -f='${Status}' "$q" 2>/dev/null | grep -q "install ok installed" || missing+=("$q")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "run.sh: installing ${missing[*]}"
-        local sudo=""
-        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if [ ${#missing[@]} -gt 0 ] || [ $update -eq 1 ]; then
+        [ ${#missing[@]} -gt 0 ] && echo "run.sh: installing ${missing[*]}"
         $sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+        [ ${#missing[@]} -gt 0 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
     fi
+    return 0
 }
 
 # configure_and_build DIR [cmake options...]
@@ -35,6 +47,48 @@ configure_and_build() {
 build_release() {
     configure_and_build "$ROOT/build/release" -DCMAKE_BUILD_TYPE=Release
     ship "$ROOT/build/release"
+    build_windows
+}
+
+# The Windows libraries, 32 and 64-bit, with their test hosts. The factory banks come from the
+# native build, whose bank compiler runs on this machine.
+WINDOWS_ARCHS=("win32|i686|windows-x86|x86" "win64|x86_64|windows-x64|x64")
+build_windows() {
+    for entry in "${WINDOWS_ARCHS[@]}"; do
+        IFS='|' read -r dir cpu dist suffix <<<"$entry"
+        configure_and_build "$ROOT/build/$dir" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw-$cpu.cmake" \
+            -DMOXIDEL_BANK_DIR="$ROOT/build/release/resources"
+        mkdir -p "$ROOT/dist/$dist"
+        cp -f "$ROOT/build/$dir/plugin/Moxidel.dll" "$ROOT/dist/$dist/Moxidel.dll"
+        cp -f "$ROOT/build/$dir/bin/moxidel-testhost.exe" "$ROOT/dist/bin/moxidel-testhost-$suffix.exe"
+        cp -f "$ROOT/build/$dir/bin/moxidel-plugin-timing.exe" "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe"
+    done
+}
+
+# A private Wine prefix inside the build folder, made once.
+wine_env() {
+    export WINEPREFIX="$ROOT/build/wineprefix" WINEDEBUG=-all
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot -i >/dev/null 2>&1 || true
+    fi
+}
+
+# The host tests against each Windows library under Wine. A test that cannot run fails.
+test_windows() {
+    wine_env
+    local status=0
+    for entry in "${WINDOWS_ARCHS[@]}"; do
+        IFS='|' read -r dir cpu dist suffix <<<"$entry"
+        echo "== Windows $suffix: exports and host tests under Wine"
+        "$ROOT/tests/host/check_exports.sh" "$ROOT/dist/$dist/Moxidel.dll" "$cpu-w64-mingw32-objdump" || status=1
+        if ! wine "$ROOT/dist/bin/moxidel-testhost-$suffix.exe" "$ROOT/dist/$dist/Moxidel.dll" >"$ROOT/build/$dir/hosttest.log" 2>&1; then
+            status=1
+        fi
+        tail -n 3 "$ROOT/build/$dir/hosttest.log"
+        grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
+    done
+    return $status
 }
 
 # Copies what we ship into dist/.
@@ -69,6 +123,8 @@ cmd_test() {
     configure_and_build "$ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOXIDEL_SANITIZE=thread -DMOXIDEL_BENCH=OFF
     TSAN_OPTIONS=halt_on_error=1 run_ctest "$ROOT/build/tsan" -R Concurrent
+
+    test_windows
 }
 
 cmd_demo() {
@@ -125,6 +181,12 @@ cmd_bench() {
     build_release
     for b in "$ROOT"/build/release/bench/*_bench; do
         "$b" --benchmark_min_time=0.2
+    done
+    "$ROOT/dist/bin/moxidel-plugin-timing" "$ROOT/dist/linux-x86_64/moxidel.so"
+    wine_env
+    for entry in "${WINDOWS_ARCHS[@]}"; do
+        IFS='|' read -r dir cpu dist suffix <<<"$entry"
+        wine "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe" "$ROOT/dist/$dist/Moxidel.dll"
     done
 }
 

@@ -1,5 +1,8 @@
+#include "sys/debug_output.h"
 #include "sys/embedded_resources.h"
 #include "sys/resources.h"
+
+#include <string>
 
 #include <strings.h>
 
@@ -11,6 +14,8 @@ Resource get_resource(const char* name, const char* type) {
         const EmbeddedResource& r = embedded_resources[i];
         if (strcasecmp(r.name, name) == 0 && strcasecmp(r.type, type) == 0) return {r.data, r.size};
     }
+    debug_output(std::string("sys::get_resource: Error: couldn't load ressource. Name : ") + name +
+                 ", Type : " + type + "\n");
     return {};
 }
 

@@ -5,7 +5,7 @@ set -euo pipefail
 lib=$1
 tool=${2:-nm}
 if [[ "$tool" == *objdump ]]; then
-    names=$("$tool" -p "$lib" | awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\s*\[/{print $NF} t&&/^$/{t=0}' | sort | tr '\n' ' ')
+    names=$("$tool" -p "$lib" | awk '/Ordinal\/Name Pointer/ {t=1; next} t && /^[ \t]*\[/ {print $NF} t && /^[ \t]*$/ {t=0}' | sort | tr '\n' ' ')
 else
     names=$("$tool" -D --defined-only "$lib" | awk '{print $NF}' | sort | tr '\n' ' ')
 fi

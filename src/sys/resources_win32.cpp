@@ -1,0 +1,40 @@
+#include "sys/debug_output.h"
+#include "sys/resources.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace sys {
+
+namespace {
+
+// The library's own module, not the host's: found from an address inside it.
+HMODULE own_module() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&own_module), &module);
+    return module;
+}
+
+} // namespace
+
+Resource get_resource(const char* name, const char* type) {
+    if (name != nullptr && type != nullptr) {
+        HMODULE module = own_module();
+        if (HRSRC found = FindResourceA(module, name, type)) {
+            if (HGLOBAL loaded = LoadResource(module, found)) {
+                const void* data = LockResource(loaded);
+                const DWORD size = SizeofResource(module, found);
+                if (data != nullptr) return {static_cast<const std::uint8_t*>(data), size};
+            }
+        }
+    }
+    debug_output(std::string("sys::get_resource: Error: couldn't load ressource. Name : ") +
+                 (name != nullptr ? name : "") + ", Type : " + (type != nullptr ? type : "") +
+                 "\n");
+    return {};
+}
+
+} // namespace sys
