@@ -87,6 +87,12 @@ test_windows() {
         fi
         tail -n 3 "$ROOT/build/$dir/hosttest.log"
         grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
+        echo "== Windows $suffix: system services under Wine (registry store, URLs)"
+        if ! wine "$ROOT/build/$dir/bin/moxidel-systest.exe" >"$ROOT/build/$dir/systest.log" 2>&1; then
+            status=1
+        fi
+        tail -n 3 "$ROOT/build/$dir/systest.log"
+        grep -q "PASSED" "$ROOT/build/$dir/systest.log" || status=1
     done
     return $status
 }

@@ -7,6 +7,8 @@
 
 namespace sys {
 
-double clock_seconds() { return static_cast<double>(timeGetTime()) * 0.001; }
+double clock_seconds() {
+    return static_cast<double>(timeGetTime()) * 0.001;
+}
 
 } // namespace sys
