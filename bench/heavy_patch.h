@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,4 +41,15 @@ inline std::vector<PatchSetting> heavy_patch(const std::vector<std::string>& all
         if (n.ends_with(" LFO WF")) s.push_back({n, "", static_cast<float>(wave++ % 10) / 9.0f});
     }
     return s;
+}
+
+// Stereo white noise at half scale, the same for every benchmark.
+inline void bench_noise(std::vector<float>& left, std::vector<float>& right) {
+    unsigned s = 1;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        s = s * 1664525u + 1013904223u;
+        left[i] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
+        s = s * 1664525u + 1013904223u;
+        right[i] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
+    }
 }

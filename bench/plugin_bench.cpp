@@ -63,13 +63,7 @@ vst2::AEffect* start(bool heavy) {
 void run(benchmark::State& state, bool heavy) {
     vst2::AEffect* e = start(heavy);
     std::vector<float> in_l(Frames), in_r(Frames), out_l(Frames), out_r(Frames);
-    unsigned s = 1;
-    for (int i = 0; i < Frames; ++i) {
-        s = s * 1664525u + 1013904223u;
-        in_l[static_cast<std::size_t>(i)] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
-        s = s * 1664525u + 1013904223u;
-        in_r[static_cast<std::size_t>(i)] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
-    }
+    bench_noise(in_l, in_r);
     float* ins[2] = {in_l.data(), in_r.data()};
     float* outs[2] = {out_l.data(), out_r.data()};
     for (auto _ : state) {

@@ -43,13 +43,7 @@ double ns_per_frame(testhost::EntryProc entry, bool heavy) {
     apply(host, heavy);
     host.start_audio(44100.0f, Frames);
     std::vector<float> l(Frames), r(Frames), ol(Frames), or_(Frames);
-    unsigned s = 1;
-    for (int i = 0; i < Frames; ++i) {
-        s = s * 1664525u + 1013904223u;
-        l[static_cast<std::size_t>(i)] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
-        s = s * 1664525u + 1013904223u;
-        r[static_cast<std::size_t>(i)] = 0.5f * (static_cast<float>(s >> 8) / 8388608.0f - 1.0f);
-    }
+    bench_noise(l, r);
     float* ins[2] = {l.data(), r.data()};
     float* outs[2] = {ol.data(), or_.data()};
     vst2::AEffect* e = host.effect();

@@ -14,13 +14,6 @@ namespace {
 constexpr int LevelLevel = 6, PanLevel = 6, TimeLevel = 3, FdbkLevel = 3, LfoLevelOffset = 100;
 constexpr double DefaultTime = 0.75, DefaultFdbk = 0.5, DefaultLevel = 1.0;
 
-template <class P, class... A>
-std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
-    auto p = std::make_shared<P>(a...);
-    p->init(v, level, index);
-    return p;
-}
-
 constexpr double FixedOne = 4294967296.0;
 
 } // namespace
@@ -32,16 +25,17 @@ void DelayLine::initialise(zevu::PluginInternal& plugin, int index, FeedbackMatr
     index_ = index;
     matrix_ = matrix;
     converter_ = plugin.use_time_unit_converter();
-    level_ = make_param<ParamDlyLvl>(DefaultLevel, LevelLevel, index);
+    level_ = make_numbered_param<ParamDlyLvl>(DefaultLevel, LevelLevel, index);
     level_->listener = this;
     plugin.add_param(level_);
     pan_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
-        plugin, make_param<ParamDlyPan>(0.0, PanLevel, index), this, PanLevel + LfoLevelOffset);
+        plugin, make_numbered_param<ParamDlyPan>(0.0, PanLevel, index), this,
+        PanLevel + LfoLevelOffset);
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
-        plugin, make_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
+        plugin, make_numbered_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
         TimeLevel + LfoLevelOffset);
     fdbk_ = std::make_unique<zevu::FullLfoParam<FdbkModifier>>(
-        plugin, make_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
+        plugin, make_numbered_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
         FdbkLevel + LfoLevelOffset);
     filter_.initialise(plugin, index);
     distortion_.initialise(plugin, index);

@@ -11,12 +11,6 @@ namespace {
 constexpr int TypeLevel = 8, LevelLevel = 8, LfoLevelOffset = 100;
 constexpr float SineUnitsPerRadian = static_cast<float>(16.0 / (2.0 * std::numbers::pi));
 
-template <class P> std::shared_ptr<P> make_param(double v, int level, int line_index) {
-    auto p = std::make_shared<P>();
-    p->init(v, level, line_index);
-    return p;
-}
-
 } // namespace
 
 DistortionStage::DistortionStage() {
@@ -28,11 +22,11 @@ DistortionStage::DistortionStage() {
 DistortionStage::~DistortionStage() = default;
 
 void DistortionStage::initialise(zevu::PluginInternal& plugin, int line_index) {
-    type_param_ = make_param<ParamDlyDistType>(0.0, TypeLevel, line_index);
+    type_param_ = make_numbered_param<ParamDlyDistType>(0.0, TypeLevel, line_index);
     type_param_->listener = this;
     plugin.add_param(type_param_);
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
-        plugin, make_param<ParamDlyDistLvl>(0.0, LevelLevel, line_index), this,
+        plugin, make_numbered_param<ParamDlyDistLvl>(0.0, LevelLevel, line_index), this,
         LevelLevel + LfoLevelOffset);
     clear();
 }

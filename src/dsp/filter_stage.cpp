@@ -15,29 +15,23 @@ constexpr double DefaultType = FilterStage::Resonator, DefaultCutoff = 1000.0, D
 constexpr int TypeLevel = 4, CutoffLevel = 2, ResoLevel = 2, QLevel = 4, LfoLevelOffset = 100;
 constexpr float CutoffGlideSeconds = 0.1f;
 
-template <class P> std::shared_ptr<P> make_param(double v, int level, int line_index) {
-    auto p = std::make_shared<P>();
-    p->init(v, level, line_index);
-    return p;
-}
-
 } // namespace
 
 FilterStage::FilterStage() = default;
 FilterStage::~FilterStage() = default;
 
 void FilterStage::initialise(zevu::PluginInternal& plugin, int line_index) {
-    type_param_ = make_param<ParamDlyFiltType>(DefaultType, TypeLevel, line_index);
+    type_param_ = make_numbered_param<ParamDlyFiltType>(DefaultType, TypeLevel, line_index);
     type_param_->listener = this;
     plugin.add_param(type_param_);
     cutoff_ = std::make_unique<zevu::FullLfoParam<CutoffModifier>>(
-        plugin, make_param<ParamDlyFiltCutoff>(DefaultCutoff, CutoffLevel, line_index), this,
-        CutoffLevel + LfoLevelOffset, CutoffGlideSeconds);
+        plugin, make_numbered_param<ParamDlyFiltCutoff>(DefaultCutoff, CutoffLevel, line_index),
+        this, CutoffLevel + LfoLevelOffset, CutoffGlideSeconds);
     reso_ = std::make_unique<zevu::FullLfoParam<ResoModifier>>(
-        plugin, make_param<ParamDlyFiltReso>(DefaultReso, ResoLevel, line_index), this,
+        plugin, make_numbered_param<ParamDlyFiltReso>(DefaultReso, ResoLevel, line_index), this,
         ResoLevel + LfoLevelOffset);
     q_ = std::make_unique<zevu::FullLfoParam<QModifier>>(
-        plugin, make_param<ParamDlyFiltQ>(DefaultQ, QLevel, line_index), this,
+        plugin, make_numbered_param<ParamDlyFiltQ>(DefaultQ, QLevel, line_index), this,
         QLevel + LfoLevelOffset);
     take_modulated_values();
     design();

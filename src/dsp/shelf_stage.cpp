@@ -10,20 +10,15 @@ constexpr double DefaultCutoff = 4000.0, DefaultLevel = 1.0;
 constexpr int AutomationLevel = 10;
 constexpr float AntiDenormal = 1e-20f;
 
-template <class P> std::shared_ptr<P> make_param(double v, int line_index) {
-    auto p = std::make_shared<P>();
-    p->init(v, AutomationLevel, line_index);
-    return p;
-}
-
 } // namespace
 
 ShelfStage::ShelfStage() = default;
 ShelfStage::~ShelfStage() = default;
 
 void ShelfStage::initialise(zevu::PluginInternal& plugin, int line_index) {
-    cutoff_param_ = make_param<ParamDlyHsCutoff>(DefaultCutoff, line_index);
-    level_param_ = make_param<ParamDlyHsLvl>(DefaultLevel, line_index);
+    cutoff_param_ =
+        make_numbered_param<ParamDlyHsCutoff>(DefaultCutoff, AutomationLevel, line_index);
+    level_param_ = make_numbered_param<ParamDlyHsLvl>(DefaultLevel, AutomationLevel, line_index);
     cutoff_param_->listener = this;
     level_param_->listener = this;
     plugin.add_param(cutoff_param_);

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int TimeLevel = 5, LevelLevel = 5, PanLevel = 7, LfoLevelOffset = 100;
 
-template <class P, class... A>
-std::shared_ptr<P> make_param(double v, int level, int index, A... a) {
-    auto p = std::make_shared<P>(a...);
-    p->init(v, level, index);
-    return p;
-}
-
 // An interpolated read position: integer frame index and a 32-bit fraction in one word.
 using Fixed = std::int64_t;
 constexpr double FixedOne = 4294967296.0;
@@ -33,13 +26,14 @@ void TapUnit::initialise(zevu::PluginInternal& plugin, int index) {
     converter_ = plugin.use_time_unit_converter();
     const double level = index == 0 ? 1.0 : 0.0;
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
-        plugin, make_param<ParamTapTime>(0.0, TimeLevel, index, converter_), this,
+        plugin, make_numbered_param<ParamTapTime>(0.0, TimeLevel, index, converter_), this,
         TimeLevel + LfoLevelOffset);
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
-        plugin, make_param<ParamTapLvl>(level, LevelLevel, index), this,
+        plugin, make_numbered_param<ParamTapLvl>(level, LevelLevel, index), this,
         LevelLevel + LfoLevelOffset);
     pan_lfo_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
-        plugin, make_param<ParamTapPan>(0.0, PanLevel, index), this, PanLevel + LfoLevelOffset);
+        plugin, make_numbered_param<ParamTapPan>(0.0, PanLevel, index), this,
+        PanLevel + LfoLevelOffset);
     restart();
 }
 

@@ -1,18 +1,10 @@
 #include "sys/library_path.h"
 
+#include "sys/own_module_win32.h"
+
 #include <windows.h>
 
 namespace sys {
-
-namespace {
-HMODULE own_module() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&own_module), &module);
-    return module;
-}
-} // namespace
 
 std::string library_directory() {
     char path[MAX_PATH + 1] = {};

@@ -1,24 +1,13 @@
 #include "sys/debug_output.h"
 #include "sys/resources.h"
 
+#include "sys/own_module_win32.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace sys {
-
-namespace {
-
-// The library's own module, not the host's: found from an address inside it.
-HMODULE own_module() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&own_module), &module);
-    return module;
-}
-
-} // namespace
 
 Resource get_resource(const char* name, const char* type) {
     if (name != nullptr && type != nullptr) {
