@@ -8,6 +8,9 @@ void NormalizedParamInterface::init(double v, int automation_level) {
 }
 
 void NormalizedParamInterface::change_normalized(float x) {
+    // Hosts, chunks and files may carry values outside 0..1 or NaN; every mapping is defined on
+    // 0..1 only, so they are limited here, where every source passes.
+    x = x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
     normalized_.store(x, std::memory_order_relaxed);
     value_.store(from_normalized(x), std::memory_order_relaxed);
     pre_update();

@@ -290,6 +290,22 @@ TEST_F(PluginTest, MonoOutputWhenTheRightOutputIsNotConnected) {
         ASSERT_FLOAT_EQ(mono[0][i], l[i] + r[i]) << i; // direct sound
 }
 
+TEST_F(PluginTest, OutOfRangeAndNaNValuesAreLimited) {
+    host.start_audio();
+    const float bad[] = {std::nanf(""), 5.0f, -3.0f, INFINITY};
+    for (int i = 0; i < 121; ++i)
+        host.set_param(i, bad[i % 4]);
+    for (int i = 0; i < 121; ++i) {
+        const float v = host.get_param(i);
+        EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << i << ": " << v;
+    }
+    const auto out =
+        host.run(testing_support::noise(44100, 5), testing_support::noise(44100, 6), 512);
+    for (const auto& ch : out)
+        for (float s : ch)
+            ASSERT_TRUE(std::isfinite(s));
+}
+
 TEST_F(PluginTest, AccumulatingProcessAdds) {
     host.start_audio();
     std::vector<float> l(300, 0.25f), r(300, -0.25f);
