@@ -133,13 +133,13 @@ TEST_F(HostFixture, MainRefusesAHostAnsweringVersionZero) {
 // An algorithm whose parameters are a given list of automation levels and kinds.
 class FakeAlgo : public DspInterface {
 public:
-    struct Spec {
+    struct Kind {
         int level;
         bool discrete;
         double lo, hi;
     };
-    explicit FakeAlgo(std::vector<Spec> specs) {
-        for (const auto& s : specs) {
+    explicit FakeAlgo(std::vector<Kind> kinds) {
+        for (const auto& s : kinds) {
             struct P : testing_support::LinearParam {
                 P(double lo, double hi, bool d) : LinearParam(lo, hi), discrete(d) {}
                 bool is_discrete() const override { return discrete; }
@@ -187,15 +187,15 @@ private:
 };
 
 TEST_F(HostFixture, AutomationThresholdCountsLevelsUpToTheHostsNumber) {
-    std::vector<FakeAlgo::Spec> specs;
+    std::vector<FakeAlgo::Kind> kinds;
     for (int i = 0; i < 8; ++i)
-        specs.push_back({0, false, 0, 1});
+        kinds.push_back({0, false, 0, 1});
     for (int i = 0; i < 3; ++i)
-        specs.push_back({1, false, 0, 1});
+        kinds.push_back({1, false, 0, 1});
     for (int i = 0; i < 110; ++i)
-        specs.push_back({2, false, 0, 1});
+        kinds.push_back({2, false, 0, 1});
     BankManager bank;
-    Vst2Plugin plugin(host_cb, new FakeAlgo(specs), nullptr, nullptr, bank, 1, [] { return 0.0; });
+    Vst2Plugin plugin(host_cb, new FakeAlgo(kinds), nullptr, nullptr, bank, 1, [] { return 0.0; });
     host.automatable = 10;
     plugin.dispatch(vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
     EXPECT_EQ(plugin.automation_threshold(), 0);

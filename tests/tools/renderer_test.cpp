@@ -1,4 +1,5 @@
 #include "render/renderer.h"
+#include "support/test_params.h"
 
 #include "framework/param_named.h"
 #include "framework/text_buffer.h"
@@ -23,37 +24,24 @@ using Sound = std::vector<std::vector<float>>;
 
 // A linear parameter lo..hi that reports its reads and changes to the processor's log and
 // accepts only a whole number as text.
-class LoggedParam : public zevu::ParamNamed {
+class LoggedParam : public testing_support::LinearParam {
 public:
     LoggedParam(double lo, double hi, std::vector<std::string>& log)
-        : lo_(lo), hi_(hi), log_(log) {}
-    void get_suffix(char* text, int cap) const override { zevu::copy_text(text, cap, ""); }
-    void get_label(char* text, int cap) const override { zevu::copy_text(text, cap, ""); }
-    double from_normalized(float n) const override { return lo_ + (hi_ - lo_) * n; }
-    float to_normalized(double v) const override {
-        return static_cast<float>((v - lo_) / (hi_ - lo_));
-    }
-    void get_display(char* text, int cap, double v) const override {
-        zevu::copy_text(text, cap, zevu::format_general(v));
-    }
+        : LinearParam(lo, hi), log_(log) {}
     double parse(const char* text, bool& ok) const override {
         const std::string_view t(text);
         std::size_t used = 0;
         double x = 0.0;
-        ok = zevu::scan_double(t, x, &used) && used == t.size();
-        log_.push_back("parse " + name());
-        return std::clamp(x, lo_, hi_);
+        const bool whole = zevu::scan_double(t, x, &used) && used == t.size();
+        log_.push_back("parse " + testing_support::name_of(*this, 64));
+        const double v = LinearParam::parse(text, ok);
+        ok = ok && whole;
+        return v;
     }
-    void update() override { log_.push_back("update " + name()); }
+    void pre_update() override {}
+    void update() override { log_.push_back("update " + testing_support::name_of(*this, 64)); }
 
 private:
-    std::string name() const {
-        char buf[64];
-        get_name(buf, sizeof(buf));
-        return buf;
-    }
-
-    double lo_, hi_;
     std::vector<std::string>& log_;
 };
 
