@@ -1,5 +1,6 @@
 #include "dsp/distortion_stage.h"
 
+#include "dsp/shaper_kernel.h"
 #include "dsp/waveshapers.h"
 
 #include <algorithm>
@@ -97,38 +98,30 @@ void DistortionStage::clear() {
 }
 
 template <bool Sat, bool Fold, bool Crossfade> void DistortionStage::shape(float* buf, int len) {
-    const HermiteTable16& sat = waveshapers::saturator_table();
-    const HermiteTable16& fold = waveshapers::fold_table();
-    const float drive = drive_, pdrive = prev_drive_, f = fold_, pf = prev_fold_;
-    const float a = sat_gain_, b = fold_gain_, pa = prev_sat_gain_, pb = prev_fold_gain_;
-    const float ns = new_sat_step_, os = old_sat_step_, nf = new_fold_step_, of = old_fold_step_;
+    const ShaperSettings s{&waveshapers::saturator_table(),
+                           &waveshapers::fold_table(),
+                           drive_,
+                           prev_drive_,
+                           fold_,
+                           prev_fold_,
+                           sat_gain_,
+                           fold_gain_,
+                           prev_sat_gain_,
+                           prev_fold_gain_,
+                           new_sat_step_,
+                           old_sat_step_,
+                           new_fold_step_,
+                           old_fold_step_};
+    // The crossfade gains come from the position in the block, not from a running sum, so
+    // every width gives the same bits.
     const float start = static_cast<float>(xfade_pos_);
-    // One body for one sample and for four: the crossfade gains come from the position in the
-    // block, not from a running sum, so both give the same bits.
-    auto body = [&](auto x, auto t) {
-        using F = decltype(x);
-        F y = x * 0.0f;
-        if constexpr (Crossfade) {
-            if constexpr (Sat)
-                y += vmin(t * ns, F{} + a) * waveshapers::saturate(sat, drive * x) +
-                     vmax(pa - t * os, F{}) * waveshapers::saturate(sat, pdrive * x);
-            if constexpr (Fold)
-                y += vmin(t * nf, F{} + b) * waveshapers::fold(fold, f * x) +
-                     vmax(pb - t * of, F{}) * waveshapers::fold(fold, pf * x);
-        } else {
-            (void)t;
-            if constexpr (Sat) y += a * waveshapers::saturate(sat, drive * x);
-            if constexpr (Fold) y += b * waveshapers::fold(fold, f * x);
-        }
-        return y;
-    };
-    int i = 0;
+    int i = shape_wide(Sat, Fold, Crossfade, s, buf, len, start);
     for (; i + 4 <= len; i += 4) {
         const Float4 t = splat4(start + static_cast<float>(i)) + Float4{0.0f, 1.0f, 2.0f, 3.0f};
-        store4(buf + i, body(load4(buf + i), t));
+        store4(buf + i, shape_lanes<Sat, Fold, Crossfade>(s, load4(buf + i), t));
     }
     for (; i < len; ++i)
-        buf[i] = body(buf[i], start + static_cast<float>(i));
+        buf[i] = shape_lanes<Sat, Fold, Crossfade>(s, buf[i], start + static_cast<float>(i));
     if constexpr (Crossfade) xfade_pos_ += len;
 }
 

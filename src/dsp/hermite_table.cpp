@@ -16,5 +16,7 @@ HermiteTable16::HermiteTable16(int origin, double (*f)(double)) : origin_(origin
         coeffs_[k][2] = static_cast<float>(a2 - 3.0 * a3 * u0);
         coeffs_[k][1] = static_cast<float>(a1 - 2.0 * a2 * u0 + 3.0 * a3 * u0 * u0);
         coeffs_[k][0] = static_cast<float>(a0 - a1 * u0 + a2 * u0 * u0 - a3 * u0 * u0 * u0);
+        for (int p = 0; p < 4; ++p)
+            by_power_[p][k] = coeffs_[k][p];
     }
 }

@@ -11,6 +11,9 @@ public:
 
     int origin() const { return origin_; }
     const float* segment(int k) const { return coeffs_[k]; }
+    // The same coefficients by power: power(p)[k] is c_p of segment k, for lookups of eight
+    // lanes at once from registers.
+    const float* power(int p) const { return by_power_[p]; }
 
     // Segment k's polynomial at u, in the caller's precision.
     template <class F> F eval_segment(int k, F u) const {
@@ -21,4 +24,5 @@ public:
 private:
     int origin_;
     alignas(16) float coeffs_[16][4];
+    alignas(32) float by_power_[4][16];
 };

@@ -151,3 +151,49 @@ TEST_F(DistortionFixture, RegistersTypeThenLevelWithItsLfo) {
 }
 
 } // namespace
+
+#include "dsp/shaper_kernel.h"
+
+namespace {
+
+// The wide shaper path, where the processor has one, gives exactly the narrow path's samples.
+TEST(ShaperWidths, EveryWidthGivesTheSameBits) {
+    const ShaperSettings s{&waveshapers::saturator_table(),
+                           &waveshapers::fold_table(),
+                           12.0f,
+                           3.0f,
+                           7.5f,
+                           2.0f,
+                           0.5f,
+                           0.7f,
+                           0.3f,
+                           0.9f,
+                           0.002f,
+                           0.001f,
+                           0.003f,
+                           0.0035f};
+    auto in = testing_support::noise(200, 7);
+    for (float& x : in)
+        x *= 3.0f; // past both shapers' bends and the saturator's ends
+    struct Kind {
+        bool sat, fold, xfade;
+    };
+    for (const Kind k : {Kind{true, false, false}, Kind{false, true, true}, Kind{true, true, true},
+                         Kind{true, true, false}}) {
+        std::vector<float> wide = in;
+        const int done = shape_wide(k.sat, k.fold, k.xfade, s, wide.data(), 200, 17.0f);
+        EXPECT_EQ(done % 8, 0);
+        for (int i = 0; i < done; ++i) {
+            const float t = 17.0f + static_cast<float>(i);
+            float narrow = 0.0f;
+            if (k.sat && !k.fold) narrow = shape_lanes<true, false, false>(s, in[i], t);
+            if (!k.sat && k.fold) narrow = shape_lanes<false, true, true>(s, in[i], t);
+            if (k.sat && k.fold)
+                narrow = k.xfade ? shape_lanes<true, true, true>(s, in[i], t)
+                                 : shape_lanes<true, true, false>(s, in[i], t);
+            ASSERT_EQ(wide[static_cast<std::size_t>(i)], narrow) << i;
+        }
+    }
+}
+
+} // namespace
