@@ -209,8 +209,10 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
             lines_[0].control_update(Block);
             if (two_lines_) lines_[1].control_update(Block);
             matrix_.control_update();
-            lines_[0].render_block();
-            if (two_lines_) lines_[1].render_block();
+            if (two_lines_)
+                DelayLine::render_blocks(lines_[0], lines_[1]);
+            else
+                lines_[0].render_block();
         }
         const int len = std::min(countdown_, frames - p);
         taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);

@@ -139,19 +139,46 @@ int DelayLine::max_piece(int at) const {
 }
 
 void DelayLine::render_block() {
+    read_block();
+    filter_.process_in_place(stage_, Block);
+    distort_block();
+    shelf_.process(stage_, Block);
+}
+
+void DelayLine::render_blocks(DelayLine& a, DelayLine& b) {
+    a.read_block();
+    b.read_block();
+    FilterStage::process_pair(a.filter_, a.stage_, b.filter_, b.stage_, Block);
+    a.distort_block();
+    b.distort_block();
+    ShelfStage::process_pair(a.shelf_, a.stage_, b.shelf_, b.stage_, Block);
+}
+
+void DelayLine::read_block() {
+    piece_count_ = 0;
     for (int at = 0; at < Block;) {
         const int len = std::min(Block - at, max_piece(at));
-        process_piece(at, len);
+        read_piece(at, len);
         at += len;
+        piece_ends_[piece_count_++] = at;
     }
 }
 
-void DelayLine::process_piece(int at, int len) {
+void DelayLine::distort_block() {
+    // The level match works per piece, and the pieces fall where the rings wrap: the same
+    // places whatever the host's blocks.
+    for (int k = 0, start = 0; k < piece_count_; ++k) {
+        distortion_.process(stage_ + start, piece_ends_[k] - start);
+        start = piece_ends_[k];
+    }
+}
+
+void DelayLine::read_piece(int at, int len) {
     float* out = stage_ + at;
     const int w = (write_ + at) & mask_;
     switch (delay_move(current_delay_, target_delay_, MaxGlideSpeed)) {
     case DelayMove::Steady:
-        filter_.process_from(ring_.data() + ((w - target_delay_) & mask_), out, len);
+        std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
     case DelayMove::Glide: {
         // An interpolated read that moves at speed: a brief pitch change.
@@ -169,7 +196,6 @@ void DelayLine::process_piece(int at, int len) {
             const float f = static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
             out[j] = ring[i0] + f * (ring[i1] - ring[i0]);
         }
-        filter_.process_in_place(out, len);
         fractional_delay_ += len * delay_increment_;
         break;
     }
@@ -178,11 +204,9 @@ void DelayLine::process_piece(int at, int len) {
             jump_crossfade();
             jump_pending_ = false;
         }
-        filter_.process_from(ring_.data() + ((w - target_delay_) & mask_), out, len);
+        std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
     }
-    distortion_.process(out, len);
-    shelf_.process(out, len);
 }
 
 void DelayLine::jump_crossfade() {

@@ -43,6 +43,8 @@ public:
     // block rather than on the host's pieces keeps the sound independent of the host's block
     // size. Internal pieces are cut only where a ring wraps.
     void render_block();
+    // Both lines' blocks at once: their recursive filters and shelves run interleaved.
+    static void render_blocks(DelayLine& a, DelayLine& b);
     // The return of the current control block, 256 samples.
     const float* returns() const { return stage_; }
     // Samples that can be written from the write position before the ring wraps.
@@ -70,7 +72,10 @@ private:
     void jump_crossfade();
     // The longest piece at offset `at` into the block that wraps no ring.
     int max_piece(int at) const;
-    void process_piece(int at, int len);
+    // The delayed samples of the block into the stage buffer, piece by piece.
+    void read_block();
+    void read_piece(int at, int len);
+    void distort_block();
 
     int index_ = 0;
     FeedbackMatrix* matrix_ = nullptr;
@@ -93,5 +98,8 @@ private:
     double delay_increment_ = 0.0;
     double fractional_delay_ = 0.0;
     bool jump_pending_ = false;
+    // Where the block's pieces end (a ring wraps inside a block at most three times).
+    int piece_ends_[4] = {};
+    int piece_count_ = 0;
     std::atomic<bool> dirty_{false};
 };

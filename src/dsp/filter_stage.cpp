@@ -113,14 +113,15 @@ void FilterStage::design() {
     a2_ = static_cast<float>((1.0 - A1 * K + KK) * norm);
 }
 
-void FilterStage::run(const float* in, float* out, int len) {
-    const float b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    float x1 = x1_, x2 = x2_, y1 = y1_, y2 = y2_;
-    // Everything but the a1 term is known before the previous output, so the chain from sample
-    // to sample is one multiply and one subtraction. Every sample gets the same arithmetic,
-    // anti-denormal offset included, however the pieces are cut: the host's block size must
-    // not change the sound.
-    auto step = [&](float x) {
+namespace {
+
+// One biquad's coefficients and history in registers. Everything but the a1 term is known
+// before the previous output, so the chain from sample to sample is one multiply and one
+// subtraction. Every sample gets the same arithmetic, anti-denormal offset included, however
+// the pieces are cut: the host's block size must not change the sound.
+struct Biquad {
+    float b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    float step(float x) {
         const float f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
         const float y = f - a1 * y1;
         x2 = x1;
@@ -128,15 +129,35 @@ void FilterStage::run(const float* in, float* out, int len) {
         y2 = y1;
         y1 = y;
         return y;
-    };
-    int i = 0;
-    for (; i + 1 < len; i += 2) {
-        const float xa = in[i], xb = in[i + 1];
-        out[i] = step(xa);
-        out[i + 1] = step(xb);
     }
-    if (i < len) out[i] = step(in[i]);
-    x1_ = x1, x2_ = x2, y1_ = y1, y2_ = y2;
+};
+
+} // namespace
+
+void FilterStage::run(const float* in, float* out, int len) {
+    Biquad q{b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_};
+    for (int i = 0; i < len; ++i)
+        out[i] = q.step(in[i]);
+    x1_ = q.x1, x2_ = q.x2, y1_ = q.y1, y2_ = q.y2;
+}
+
+void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b,
+                               int len) {
+    if (a.is_bypassed() || b.is_bypassed()) {
+        a.process_in_place(buf_a, len);
+        b.process_in_place(buf_b, len);
+        return;
+    }
+    // Two independent recursions in one loop: each waits on its own previous output while the
+    // other computes.
+    Biquad qa{a.b0_, a.b1_, a.b2_, a.a1_, a.a2_, a.x1_, a.x2_, a.y1_, a.y2_};
+    Biquad qb{b.b0_, b.b1_, b.b2_, b.a1_, b.a2_, b.x1_, b.x2_, b.y1_, b.y2_};
+    for (int i = 0; i < len; ++i) {
+        buf_a[i] = qa.step(buf_a[i]);
+        buf_b[i] = qb.step(buf_b[i]);
+    }
+    a.x1_ = qa.x1, a.x2_ = qa.x2, a.y1_ = qa.y1, a.y2_ = qa.y2;
+    b.x1_ = qb.x1, b.x2_ = qb.x2, b.y1_ = qb.y1, b.y2_ = qb.y2;
 }
 
 void FilterStage::process_from(const float* in, float* out, int len) {

@@ -33,6 +33,8 @@ public:
     void process_from(const float* in, float* out, int len);
     // After the line filled the stage buffer by interpolation.
     void process_in_place(float* buf, int len);
+    // Two lines' filters over their buffers at once, the same samples as one after the other.
+    static void process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b, int len);
 
     bool is_bypassed() const { return type_ == Resonator && std::fabs(gain_ - 1.0f) <= 0.05f; }
     float effective_cutoff() const { return cutoff_hz_; }

@@ -71,18 +71,42 @@ void ShelfStage::design() {
     a1_ = static_cast<float>((1.0 - K) * norm);
 }
 
-void ShelfStage::process(float* buf, int len) {
-    if (is_bypassed()) return;
-    const float b0 = b0_, b1 = b1_, a1 = a1_;
-    float x1 = x1_, y1 = y1_;
-    for (int i = 0; i < len; ++i) {
-        const float x = buf[i];
-        // Only the a1 term waits for the previous output.
+namespace {
+
+// One first-order section in registers; only the a1 term waits for the previous output.
+struct OnePole {
+    float b0, b1, a1, x1, y1;
+    float step(float x) {
         const float y = (b0 * x + b1 * x1 + AntiDenormal) - a1 * y1;
-        buf[i] = y;
         x1 = x;
         y1 = y;
+        return y;
     }
-    x1_ = x1;
-    y1_ = y1;
+};
+
+} // namespace
+
+void ShelfStage::process(float* buf, int len) {
+    if (is_bypassed()) return;
+    OnePole s{b0_, b1_, a1_, x1_, y1_};
+    for (int i = 0; i < len; ++i)
+        buf[i] = s.step(buf[i]);
+    x1_ = s.x1;
+    y1_ = s.y1;
+}
+
+void ShelfStage::process_pair(ShelfStage& a, float* buf_a, ShelfStage& b, float* buf_b, int len) {
+    if (a.is_bypassed() || b.is_bypassed()) {
+        a.process(buf_a, len);
+        b.process(buf_b, len);
+        return;
+    }
+    OnePole sa{a.b0_, a.b1_, a.a1_, a.x1_, a.y1_};
+    OnePole sb{b.b0_, b.b1_, b.a1_, b.x1_, b.y1_};
+    for (int i = 0; i < len; ++i) {
+        buf_a[i] = sa.step(buf_a[i]);
+        buf_b[i] = sb.step(buf_b[i]);
+    }
+    a.x1_ = sa.x1, a.y1_ = sa.y1;
+    b.x1_ = sb.x1, b.y1_ = sb.y1;
 }

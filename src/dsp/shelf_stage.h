@@ -23,6 +23,8 @@ public:
     void control_update(int n);
     void clear();
     void process(float* buf, int len);
+    // Two lines' shelves over their buffers at once, the same samples as one after the other.
+    static void process_pair(ShelfStage& a, float* buf_a, ShelfStage& b, float* buf_b, int len);
 
     bool is_bypassed() const { return level_ >= BypassLevel; }
     float effective_cutoff() const { return cutoff_hz_; }
