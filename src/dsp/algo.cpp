@@ -3,6 +3,8 @@
 #include "dsp/time_unit_converter.h"
 #include "framework/host_dsp_interface.h"
 #include "framework/property_table.h"
+#include "midi/controller_key.h"
+#include "midi/midi_mgr.h"
 #include "presets/program_slot.h"
 
 #include <algorithm>
@@ -63,6 +65,14 @@ void Algo::init() {
     tempo_->set_host_supplies_tempo(can_tempo);
     flags_->update();
     tempo_->update();
+
+    if (zevu::MidiMgr* midi = host_ != nullptr ? host_->use_midi_mgr() : nullptr) {
+        midi->load_options(name_);
+        midi->reset_control_map();
+        // NRPN 121 + k positions LFO k.
+        for (int k = 0; k < meta_control_count(); ++k)
+            midi->bind(ParamCount + k, zevu::controller_key::TypeNrpn, ParamCount + k);
+    }
 }
 
 void Algo::reset_params() {

@@ -59,4 +59,8 @@ bool HostDspVst2Win::is_output_connected(int bus, int channel) {
     return connected(false, bus, channel);
 }
 
+MidiMgr* HostDspVst2Win::use_midi_mgr() {
+    return plugin_ != nullptr ? plugin_->use_midi_mgr() : nullptr;
+}
+
 } // namespace zevu

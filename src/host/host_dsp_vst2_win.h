@@ -16,7 +16,7 @@ public:
     void get_tempo_info(TempoInfo& info) override;
     bool is_input_connected(int bus, int channel) override;
     bool is_output_connected(int bus, int channel) override;
-    MidiMgr* use_midi_mgr() override { return nullptr; }
+    MidiMgr* use_midi_mgr() override;
 
 private:
     bool connected(bool input, int bus, int channel);

@@ -62,4 +62,8 @@ std::string HostGuiVst2Win::get_settings_location() {
     return dir + joined;
 }
 
+MidiMgr* HostGuiVst2Win::use_midi_mgr() {
+    return plugin_ != nullptr ? plugin_->use_midi_mgr() : nullptr;
+}
+
 } // namespace zevu

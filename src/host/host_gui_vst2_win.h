@@ -24,7 +24,7 @@ public:
     void apply_program(const ProgramSlot& slot, int priority) override;
     int resize_window(int width, int height) override;
     std::string get_settings_location() override;
-    MidiMgr* use_midi_mgr() override { return nullptr; }
+    MidiMgr* use_midi_mgr() override;
 
 private:
     Vst2Plugin* plugin_ = nullptr;

@@ -3,6 +3,9 @@
 #include "framework/text_buffer.h"
 #include "host/host_dsp_vst2_win.h"
 #include "host/vst2_win_editor.h"
+#include "midi/midi_dev_sel_dispatcher.h"
+#include "midi/midi_mgr.h"
+#include "midi/vst2_midi_dev_sel_comp.h"
 #include "presets/program_slot.h"
 
 #include <algorithm>
@@ -96,6 +99,14 @@ Vst2Plugin::Vst2Plugin(vst2::HostCallback host, DspInterface* algo, GuiInterface
     if (equals_no_case(algo_->get_str_property("plugin_category"), "instrument"))
         effect_.flags |= vst2::effFlagsIsSynth;
     effect_.uniqueID = unique_id;
+    if (midi_ != nullptr) {
+        midi_mgr_ = std::make_unique<MidiMgr>();
+        vst_midi_ = std::make_unique<Vst2MidiDevSelComp>();
+        midi_dispatcher_ = std::make_unique<MidiDevSelDispatcher>();
+        midi_mgr_->init(midi_, algo_, midi_dispatcher_.get(), this);
+        midi_dispatcher_->add_component(vst_midi_.get());
+        vst_midi_->set_host(host_, &effect_);
+    }
 }
 
 Vst2Plugin::~Vst2Plugin() {
@@ -103,9 +114,13 @@ Vst2Plugin::~Vst2Plugin() {
     // algorithm, the GUI.
     try {
         algo_->shutdown();
+        if (midi_mgr_) midi_mgr_->shutdown();
         if (gui_ != nullptr) gui_->shutdown();
     } catch (...) {
     }
+    midi_dispatcher_.reset();
+    vst_midi_.reset();
+    midi_mgr_.reset();
     editor_.reset();
     delete algo_;
     delete gui_;
@@ -145,6 +160,12 @@ int Vst2Plugin::host_channel(bool input, int bus, int channel) const {
 void Vst2Plugin::start_stage1() {
     algo_->init();
     if (bank_.use_program(0).get_extra_size() > 0) effect_.flags |= vst2::effFlagsProgramChunks;
+    if (midi_mgr_) {
+        // Whatever fails here leaves the plug-in without that port, not without sound.
+        midi_mgr_->start();
+        midi_dispatcher_->init_components();
+        midi_dispatcher_->open_default(true);
+    }
     if (gui_ != nullptr) gui_->init();
 }
 
@@ -194,6 +215,7 @@ bool Vst2Plugin::change_param(int index, float value, int priority) {
 bool Vst2Plugin::change_param_automated(int index, float value, int priority) {
     const bool changed = change_param(index, value, priority);
     if (changed) {
+        if (midi_mgr_) midi_mgr_->echo_param(0, index, value);
         call_host(vst2::audioMasterAutomate, index, 0, nullptr, value);
         call_host(vst2::audioMasterUpdateDisplay);
     }
@@ -214,6 +236,7 @@ void Vst2Plugin::apply_program(const ProgramSlot& slot, int priority, bool relea
         if (!priorities_.at(i).claim(priority, now)) continue;
         const float v = slot.get_param(i);
         if (gui_ != nullptr) gui_->param_changed(i, v, priority);
+        if (midi_mgr_) midi_mgr_->echo_param(0, i, v);
         if (automate) call_host(vst2::audioMasterAutomate, i, 0, nullptr, v);
         if (release_after) priorities_.at(i).release(priority);
     }
@@ -266,10 +289,26 @@ void Vst2Plugin::process(float** inputs, float** outputs, std::int32_t frames, b
 
 void Vst2Plugin::process_block(float** inputs, float** outputs, std::int32_t frames, bool adding) {
     forward_tempo();
+    if (midi_mgr_) midi_mgr_->begin_block();
     if (adding)
         algo_->process_adding(outputs, inputs, frames, 0);
     else
         algo_->process_replacing(outputs, inputs, frames, 0);
+    if (midi_mgr_) {
+        midi_mgr_->set_time(0);
+        midi_mgr_->end_block();
+    }
+}
+
+void Vst2Plugin::process_events(const vst2::VstEvents* events) {
+    if (!midi_mgr_ || events == nullptr || !vst_midi_->use_input().is_open()) return;
+    // The list runs past the two pointers the record declares.
+    vst2::VstEvent* const* list = events->events;
+    for (std::int32_t i = 0; i < events->numEvents; ++i) {
+        const vst2::VstEvent* e = list[i];
+        if (e == nullptr || e->type != vst2::kVstMidiType) continue;
+        vst_midi_->use_input().process_event(*reinterpret_cast<const vst2::VstMidiEvent*>(e));
+    }
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------
@@ -390,7 +429,7 @@ std::intptr_t Vst2Plugin::can_do(const char* text) {
     const std::string_view t(text);
     if (t == "sendVstMidiEvent" || t == "sendVstEvents" || t == "receiveVstMidiEvent" ||
         t == "receiveVstEvents")
-        return -1; // no MIDI manager yet
+        return midi_mgr_ ? 1 : -1;
     if (t == "receiveVstTimeInfo") return 1;
     return 0;
 }
@@ -457,7 +496,9 @@ std::intptr_t Vst2Plugin::dispatch(std::int32_t opcode, std::int32_t index, std:
     case vst2::effIdentify: return vst2::fourcc('N', 'v', 'E', 'f');
     case vst2::effGetChunk: return get_chunk(index != 0, static_cast<void**>(ptr));
     case vst2::effSetChunk: return set_chunk(index != 0, ptr, value);
-    case vst2::effProcessEvents: return 1;
+    case vst2::effProcessEvents:
+        process_events(static_cast<const vst2::VstEvents*>(ptr));
+        return 1;
     case vst2::effCanBeAutomated:
         if (!param_ok) return 1;
         return algo_->use_param(index)->get_automation_level() <= automation_threshold() ? 1 : 0;

@@ -17,6 +17,9 @@
 
 namespace zevu {
 
+class MidiDevSelDispatcher;
+class MidiMgr;
+class Vst2MidiDevSelComp;
 class Vst2WinEditor;
 
 // The plug-in as a VST 2 host sees it: the AEffect record, every dispatcher opcode, the audio
@@ -65,6 +68,9 @@ public:
     bool has_host() const { return host_ != nullptr; }
     int host_channel(bool input, int bus, int channel) const;
     DspInterface* use_algo() { return algo_; }
+    // Null when the algorithm takes no MIDI.
+    MidiMgr* use_midi_mgr() { return midi_mgr_.get(); }
+    MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_.get(); }
     GuiInterface* use_gui() { return gui_; }
     const std::string& get_persistence_path() const { return persistence_path_; }
     void set_persistence_path(const std::string& path) { persistence_path_ = path; }
@@ -95,6 +101,7 @@ private:
     std::intptr_t get_parameter_properties(int index, vst2::VstParameterProperties* p);
     std::intptr_t get_pin_properties(bool input, int pin, vst2::VstPinProperties* p);
     std::intptr_t can_do(const char* text);
+    void process_events(const vst2::VstEvents* events);
     void forward_tempo();
     int num_params() const { return effect_.numParams; }
 
@@ -106,6 +113,9 @@ private:
     DspInterface* algo_;
     GuiInterface* gui_;
     MidiReceiverInterface* midi_;
+    std::unique_ptr<MidiMgr> midi_mgr_;
+    std::unique_ptr<Vst2MidiDevSelComp> vst_midi_;
+    std::unique_ptr<MidiDevSelDispatcher> midi_dispatcher_;
     std::unique_ptr<Vst2WinEditor> editor_;
     std::unique_ptr<HostDspInterface> host_dsp_;
     std::vector<std::array<int, 2>> in_map_, out_map_;

@@ -79,10 +79,10 @@ TEST_F(PluginTest, VendorProductVersionsAndIdentity) {
 TEST_F(PluginTest, CanDoAnswers) {
     const std::pair<const char*, std::intptr_t> cases[] = {
         {"receiveVstTimeInfo", 1},
-        {"receiveVstEvents", -1},
-        {"receiveVstMidiEvent", -1},
-        {"sendVstEvents", -1},
-        {"sendVstMidiEvent", -1},
+        {"receiveVstEvents", 1},
+        {"receiveVstMidiEvent", 1},
+        {"sendVstEvents", 1},
+        {"sendVstMidiEvent", 1},
         {"ReceiveVstTimeInfo", 0},
         {"offline", 0},
         {"", 0},
@@ -373,4 +373,43 @@ int main(int argc, char** argv) {
         return 2;
     }
     return RUN_ALL_TESTS();
+}
+
+TEST_F(PluginTest, MidiEventsMoveParameters) {
+    host.start_audio();
+    EXPECT_EQ(host.want_midi.load(), 1) << "resume asks for MIDI";
+    // NRPN 5, data entry 64 / 0; the two number controllers in either order name NRPN 5 in
+    // one of the two modes, so both orders are sent.
+    EXPECT_EQ(host.send_midi({{0xB0, 99, 5}, {0xB0, 98, 0}, {0xB0, 6, 64}, {0xB0, 38, 0}}), 1);
+    const float nrpn5 = 8192.0f / 16383.0f;
+    if (host.get_param(5) != nrpn5)
+        host.send_midi({{0xB0, 99, 0}, {0xB0, 98, 5}, {0xB0, 6, 64}, {0xB0, 38, 0}});
+    EXPECT_FLOAT_EQ(host.get_param(5), nrpn5);
+    // Not echoed to the host's automation.
+    EXPECT_TRUE(host.automated.empty());
+    // Events of other types and null lists change nothing.
+    EXPECT_EQ(host.dispatch(vst2::effProcessEvents, 0, 0, nullptr), 1);
+}
+
+TEST_F(PluginTest, ProgramChangeEchoesEveryParameterAtTheNextBlock) {
+    host.start_audio();
+    const std::vector<float> silence(64, 0.0f);
+    host.run(silence, silence, 64);
+    host.midi_out.clear();
+    host.dispatch(vst2::effSetProgram, 0, 1);
+    EXPECT_TRUE(host.midi_out.empty()) << "nothing goes out between blocks";
+    host.run(silence, silence, 64);
+    ASSERT_EQ(host.midi_out.size(), 1u);
+    const auto& events = host.midi_out[0];
+    ASSERT_EQ(events.size(), 121u * 4u);
+    // Each parameter as its NRPN: number MSB and LSB controllers, then data entry 6 and 38.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i][0], 0xB0) << i;
+        const int expected_cc[] = {-1, -1, 6, 38};
+        if (i % 4 >= 2) {
+            EXPECT_EQ(events[i][1], expected_cc[i % 4]) << i;
+        }
+    }
+    host.run(silence, silence, 64);
+    EXPECT_EQ(host.midi_out.size(), 1u) << "each echo goes out once";
 }

@@ -36,11 +36,27 @@ std::intptr_t VST2_CALL TestHost::callback(vst2::AEffect* e, std::int32_t op, st
 
 std::intptr_t TestHost::answer(std::int32_t op, std::int32_t index, std::intptr_t value, void* ptr,
                                float opt) {
-    (void)ptr;
     switch (op) {
     case vst2::audioMasterVersion: return version;
     case vst2::audioMasterAutomate: automated.emplace_back(index, opt); return 0;
     case vst2::audioMasterUpdateDisplay: ++display_updates; return 1;
+    case vst2::audioMasterWantMidi: ++want_midi; return 1;
+    case vst2::audioMasterProcessEvents: {
+        const auto* events = static_cast<const vst2::VstEvents*>(ptr);
+        if (events == nullptr) return 0;
+        std::vector<std::array<unsigned char, 4>> list;
+        vst2::VstEvent* const* pointers = events->events;
+        for (std::int32_t i = 0; i < events->numEvents; ++i) {
+            const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(pointers[i]);
+            if (m->type != vst2::kVstMidiType) continue;
+            list.push_back({static_cast<unsigned char>(m->midiData[0]),
+                            static_cast<unsigned char>(m->midiData[1]),
+                            static_cast<unsigned char>(m->midiData[2]),
+                            static_cast<unsigned char>(m->midiData[3])});
+        }
+        midi_out.push_back(std::move(list));
+        return 1;
+    }
     case vst2::audioMasterGetTime:
         if (!time_available) return 0;
         std::memset(&time_, 0, sizeof(time_));
@@ -69,6 +85,28 @@ std::string TestHost::text(std::int32_t op, std::int32_t index) const {
     buf[sizeof(buf) - 1] = '\0';
     dispatch(op, index, 0, buf);
     return buf;
+}
+
+std::intptr_t TestHost::send_midi(std::initializer_list<std::array<int, 3>> messages,
+                                  int delta) const {
+    std::vector<vst2::VstMidiEvent> events(messages.size());
+    // VstEvents ends in room for two pointers; the list continues past it.
+    std::vector<std::intptr_t> block(2 + messages.size() + 2, 0);
+    auto* list = reinterpret_cast<vst2::VstEvents*>(block.data());
+    vst2::VstEvent** pointers = list->events;
+    std::size_t i = 0;
+    for (const auto& m : messages) {
+        vst2::VstMidiEvent& e = events[i];
+        e.type = vst2::kVstMidiType;
+        e.byteSize = static_cast<std::int32_t>(sizeof(e));
+        e.deltaFrames = delta;
+        for (std::size_t b = 0; b < 3; ++b)
+            e.midiData[b] = static_cast<char>(m[b]);
+        pointers[i] = reinterpret_cast<vst2::VstEvent*>(&e);
+        ++i;
+    }
+    list->numEvents = static_cast<std::int32_t>(messages.size());
+    return dispatch(vst2::effProcessEvents, 0, 0, list);
 }
 
 void TestHost::start_audio(float rate, int block) const {

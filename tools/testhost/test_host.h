@@ -3,7 +3,9 @@
 #include "host/vst2_abi.h"
 #include "testhost/plugin_library.h"
 
+#include <array>
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,9 @@ public:
     // What the plug-in told the host.
     std::vector<std::pair<int, float>> automated;
     std::atomic<int> display_updates{0};
+    std::atomic<int> want_midi{0};
+    // MIDI the plug-in handed over, one list per call.
+    std::vector<std::vector<std::array<unsigned char, 4>>> midi_out;
 
     ~TestHost();
 
@@ -40,6 +45,9 @@ public:
     std::string text(std::int32_t op, std::int32_t index = 0) const;
     void set_param(int index, float value) const { effect_->setParameter(effect_, index, value); }
     float get_param(int index) const { return effect_->getParameter(effect_, index); }
+    // Short MIDI messages through the event call, at one sample offset.
+    std::intptr_t send_midi(std::initializer_list<std::array<int, 3>> messages,
+                            int delta = 0) const;
     // Sample rate, block size and resume, as a host starts audio.
     void start_audio(float rate = 44100.0f, int block = 512) const;
     // Runs frames of stereo audio through processReplacing (or process) in host blocks.
