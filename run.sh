@@ -87,12 +87,15 @@ test_windows() {
         fi
         tail -n 3 "$ROOT/build/$dir/hosttest.log"
         grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
-        echo "== Windows $suffix: system services under Wine (registry store, URLs)"
-        if ! wine "$ROOT/build/$dir/bin/moxidel-systest.exe" >"$ROOT/build/$dir/systest.log" 2>&1; then
-            status=1
-        fi
-        tail -n 3 "$ROOT/build/$dir/systest.log"
-        grep -q "PASSED" "$ROOT/build/$dir/systest.log" || status=1
+        local prog
+        for prog in systest miditest; do
+            echo "== Windows $suffix: $prog under Wine (registry store, URLs, MIDI ports)"
+            if ! wine "$ROOT/build/$dir/bin/moxidel-$prog.exe" >"$ROOT/build/$dir/$prog.log" 2>&1; then
+                status=1
+            fi
+            tail -n 3 "$ROOT/build/$dir/$prog.log"
+            grep -q "PASSED" "$ROOT/build/$dir/$prog.log" || status=1
+        done
     done
     return $status
 }
