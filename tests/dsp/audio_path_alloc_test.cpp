@@ -1,6 +1,7 @@
 #include "dsp/distortion_stage.h"
 #include "dsp/filter_stage.h"
 #include "dsp/shelf_stage.h"
+#include "midi/midi_rig.h"
 #include "support/algo_rig.h"
 #include "support/alloc_counter.h"
 #include "support/signal.h"
@@ -88,3 +89,42 @@ TEST(AudioPath, AlgoNeverAllocatesWhileProcessing) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts what the plug-in hands the host, without allocating.
+std::intptr_t VST2_CALL counting_host(vst2::AEffect* e, std::int32_t op, std::int32_t,
+                                      std::intptr_t, void* ptr, float) {
+    if (op == vst2::audioMasterProcessEvents)
+        *static_cast<long*>(e->user) += static_cast<const vst2::VstEvents*>(ptr)->numEvents;
+    return 1;
+}
+
+} // namespace
+
+// MIDI on the audio thread: host events mapped to parameters and LFO phases, echoes gathered
+// and handed to the host at block starts.
+TEST(AudioPath, MidiNeverAllocates) {
+    testing_support::MidiRig rig;
+    rig.cmd.changes.reserve(4096);
+    long handed = 0;
+    vst2::AEffect effect{};
+    effect.user = &handed;
+    rig.vst.set_host(&counting_host, &effect);
+    rig.midi.bind(2, 7, 0);
+
+    AllocationProbe probe;
+    for (int b = 0; b < 50; ++b) {
+        rig.midi.begin_block();
+        rig.send({{0xB0, 7, b & 127}, {0xB0, 99, 5}, {0xB0, 98, 0}, {0xB0, 6, b & 127},
+                  {0xB0, 99, 121 & 127}, {0xB0, 6, 64}, {0x90, 60, 100}, {0x80, 60, 0},
+                  {0xE0, 0, 80}, {0xC0, 3, 0}});
+        rig.midi.echo_param(0, 2, 0.25f * (b % 4));
+        rig.midi.echo_param(0, 5, 0.5f);
+        rig.midi.set_time(0);
+        rig.midi.end_block();
+    }
+    EXPECT_EQ(probe.count(), 0);
+    EXPECT_GT(handed, 0);
+    EXPECT_FALSE(rig.cmd.changes.empty());
+}

@@ -119,12 +119,8 @@ TEST(MidiMgr, AutoBindLearnsThePlainControllersMovedWhileArmed) {
     };
     for (const Case c : {Case{1, key::cc(21), true}, Case{0, key::cc(20), false}}) {
         MidiRig rig;
-        rig.midi.load_options("Moxidel");
         const int fdbk = rig.index_of("D1 fdbk");
-        // The mode lives in the store; the test sets what it needs.
-        sys::PersistentKeyList("Veltrax/Moxidel", true)
-            .write_value("Autobind Mode", std::to_string(c.mode));
-        rig.midi.load_options("Moxidel");
+        rig.use_autobind_mode(c.mode);
         ASSERT_EQ(rig.midi.get_autobind_mode(), c.mode);
 
         rig.midi.arm_autobind(fdbk);
@@ -140,7 +136,6 @@ TEST(MidiMgr, AutoBindLearnsThePlainControllersMovedWhileArmed) {
         // The learnt controller moves the parameter at once.
         EXPECT_EQ(rig.cmd.changes.back().index, fdbk);
     }
-    sys::PersistentKeyList("Veltrax/Moxidel", true).write_value("Autobind Mode", "1");
 }
 
 TEST(MidiMgr, NrpnControllersAreNeverLearnt) {

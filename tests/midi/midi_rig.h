@@ -6,6 +6,7 @@
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"
 #include "support/algo_rig.h"
+#include "sys/persistent_key_list.h"
 
 #include <array>
 #include <initializer_list>
@@ -106,6 +107,12 @@ struct MidiRig {
         const std::size_t before = handed.size();
         midi.begin_block();
         return handed.size() > before ? handed.back() : std::vector<Packet>{};
+    }
+    // The auto-bind mode lives in the per-user store; the manager reads it there.
+    void use_autobind_mode(int mode) {
+        sys::PersistentKeyList("Veltrax/Moxidel", true)
+            .write_value("Autobind Mode", std::to_string(mode));
+        midi.load_options("Moxidel");
     }
     float normalized(int index) { return algo.use_param(index)->get_normalized(); }
     int index_of(const std::string& name) {

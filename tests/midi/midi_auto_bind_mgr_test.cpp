@@ -1,0 +1,108 @@
+#include "framework/host_gui_interface.h"
+#include "midi/controller_key.h"
+#include "midi/midi_auto_bind_mgr.h"
+#include "midi/midi_rig.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+namespace key = zevu::controller_key;
+
+namespace {
+
+// The editor's way to the MIDI manager.
+struct GuiContext : zevu::HostGuiInterface {
+    zevu::MidiMgr* midi = nullptr;
+    double get_num_property(const char*) override { return 0.0; }
+    std::string get_str_property(const char*) override { return {}; }
+    bool can_change_param(int, int) override { return true; }
+    bool claim_param(int, int) override { return true; }
+    void release_param(int, int) override {}
+    bool change_param_automated(int, float, int) override { return true; }
+    void apply_program(const zevu::ProgramSlot&, int) override {}
+    int resize_window(int, int) override { return 0; }
+    std::string get_settings_location() override { return {}; }
+    zevu::MidiMgr* use_midi_mgr() override { return midi; }
+};
+
+struct AutoBind : ::testing::Test {
+    MidiRig rig;
+    GuiContext context;
+    zevu::MidiAutoBindMgr autobind;
+    int fdbk = -1, time = -1;
+
+    void SetUp() override {
+        context.midi = &rig.midi;
+        fdbk = rig.index_of("D1 fdbk");
+        time = rig.index_of("D1 time");
+        autobind.init({time, fdbk}, &context);
+    }
+    void TearDown() override { rig.use_autobind_mode(1); }
+    // A parameter control takes the focus.
+    void focus(int k) { autobind.use_listener(k).on_focus_gained(); }
+};
+
+} // namespace
+
+TEST_F(AutoBind, StaysArmedAndFollowsTheFocusedControl) {
+    rig.use_autobind_mode(1);
+    ASSERT_EQ(autobind.get_nbr_listeners(), 2);
+    focus(1);
+    autobind.set_armed(true);
+    rig.cc(20, 1);
+    rig.cc(21, 1);
+    EXPECT_EQ(rig.midi.key_of(fdbk), key::cc(21));
+    EXPECT_EQ(rig.midi.target_of(key::cc(20)), -1);
+    focus(0);
+    rig.cc(22, 1);
+    EXPECT_EQ(rig.midi.key_of(time), key::cc(22));
+    EXPECT_TRUE(autobind.is_armed());
+    autobind.set_armed(false);
+    rig.cc(23, 1);
+    EXPECT_EQ(rig.midi.key_of(time), key::cc(22));
+    EXPECT_EQ(rig.midi.target_of(key::cc(23)), -1);
+}
+
+TEST_F(AutoBind, OneBindingPerArmingInMode0) {
+    rig.use_autobind_mode(0);
+    focus(1);
+    autobind.set_armed(true);
+    EXPECT_TRUE(autobind.is_armed());
+    rig.cc(20, 1);
+    EXPECT_FALSE(autobind.is_armed()) << "the binding ends learning";
+    rig.cc(21, 1);
+    EXPECT_EQ(rig.midi.key_of(fdbk), key::cc(20));
+    // Arming again learns once more.
+    autobind.set_armed(true);
+    rig.cc(24, 1);
+    EXPECT_EQ(rig.midi.key_of(fdbk), key::cc(24));
+    EXPECT_FALSE(autobind.is_armed());
+}
+
+TEST_F(AutoBind, NothingIsLearntWithoutATarget) {
+    autobind.set_armed(true);
+    rig.cc(20, 1);
+    EXPECT_EQ(rig.midi.target_of(key::cc(20)), -1);
+    EXPECT_EQ(rig.midi.get_autobind_target(), -1);
+    // Without a MIDI manager the editor's side does nothing at all.
+    GuiContext none;
+    zevu::MidiAutoBindMgr lonely;
+    lonely.init({1}, &none);
+    lonely.select_target(1);
+    lonely.set_armed(true);
+    EXPECT_TRUE(lonely.is_armed());
+}
+
+TEST(EventListener, ChainedListenersGetValuesAndKnowWhoFeedsThem) {
+    struct Recorder : diviva::DefaultEventListener {
+        double last = -1.0;
+        int source = 0;
+        double value_changed(double v, int s) override { return last = v, source = s, v; }
+    } chained;
+    diviva::DefaultEventListener first;
+    first.set_target(&chained);
+    EXPECT_EQ(chained.get_control(), &first);
+    EXPECT_DOUBLE_EQ(first.value_changed(0.25, 200), 0.25);
+    EXPECT_DOUBLE_EQ(chained.last, 0.25);
+    EXPECT_EQ(chained.source, 200);
+}
