@@ -343,6 +343,8 @@ TEST_F(PluginTest, ConcurrentParameterAndChunkCallsWhileProcessing) {
     std::thread editor([&] {
         for (int i = 0; i < 400 && !stop.load(); ++i) {
             host.set_param(i % 121, static_cast<float>(i % 10) / 10.0f);
+            // A program change echoes every parameter towards the audio thread's hand-off.
+            if (i % 50 == 0) host.dispatch(vst2::effSetProgram, 0, (i / 50) % 3);
             void* data = nullptr;
             host.dispatch(vst2::effGetChunk, i % 2, 0, &data);
             host.get_param((i * 7) % 121);
@@ -354,25 +356,13 @@ TEST_F(PluginTest, ConcurrentParameterAndChunkCallsWhileProcessing) {
     float* outs[2] = {ol.data(), or_.data()};
     bool finite = true;
     for (int b = 0; !stop.load() || b < 4; ++b) {
+        host.send_midi({{0xB0, 99, b % 121}, {0xB0, 98, 0}, {0xB0, 6, b & 127}});
         e()->processReplacing(e(), ins, outs, 256);
         for (float s : ol)
             finite = finite && std::isfinite(s);
     }
     editor.join();
     EXPECT_TRUE(finite);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (const char* env = std::getenv("MOXIDEL_PLUGIN")) plugin_path = env;
-    if (argc > 1) plugin_path = argv[1];
-    if (plugin_path.empty() && !::testing::GTEST_FLAG(list_tests)) {
-        std::fprintf(stderr, "usage: moxidel-testhost [gtest options] PLUGIN-LIBRARY\n");
-        return 2;
-    }
-    return RUN_ALL_TESTS();
 }
 
 TEST_F(PluginTest, MidiEventsMoveParameters) {
@@ -412,4 +402,17 @@ TEST_F(PluginTest, ProgramChangeEchoesEveryParameterAtTheNextBlock) {
     }
     host.run(silence, silence, 64);
     EXPECT_EQ(host.midi_out.size(), 1u) << "each echo goes out once";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (const char* env = std::getenv("MOXIDEL_PLUGIN")) plugin_path = env;
+    if (argc > 1) plugin_path = argv[1];
+    if (plugin_path.empty() && !::testing::GTEST_FLAG(list_tests)) {
+        std::fprintf(stderr, "usage: moxidel-testhost [gtest options] PLUGIN-LIBRARY\n");
+        return 2;
+    }
+    return RUN_ALL_TESTS();
 }
