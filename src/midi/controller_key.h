@@ -17,11 +17,21 @@ constexpr std::int32_t make(int type, int number) {
     return static_cast<std::int32_t>(type) * 65536 +
            ((type == TypeRpn || type == TypeNrpn) ? number : 0);
 }
-constexpr std::int32_t cc(int number) { return make(number, 0); }
-constexpr std::int32_t rpn(int number) { return make(TypeRpn, number); }
-constexpr std::int32_t nrpn(int number) { return make(TypeNrpn, number); }
-constexpr int type_of(std::int32_t key) { return key >> 16; }
-constexpr int number_of(std::int32_t key) { return key & 0x3FFF; }
+constexpr std::int32_t cc(int number) {
+    return make(number, 0);
+}
+constexpr std::int32_t rpn(int number) {
+    return make(TypeRpn, number);
+}
+constexpr std::int32_t nrpn(int number) {
+    return make(TypeNrpn, number);
+}
+constexpr int type_of(std::int32_t key) {
+    return key >> 16;
+}
+constexpr int number_of(std::int32_t key) {
+    return key & 0x3FFF;
+}
 
 // Whether a type and number name a controller that MIDI can carry.
 constexpr bool valid(int type, int number) {

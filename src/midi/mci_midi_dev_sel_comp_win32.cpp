@@ -2,8 +2,8 @@
 
 #include "midi/midi_dev_sel_dispatcher.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace zevu {
 

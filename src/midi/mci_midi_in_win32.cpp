@@ -1,7 +1,7 @@
 #include "midi/mci_midi_in_win32.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace zevu {
 

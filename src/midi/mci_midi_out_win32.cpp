@@ -1,7 +1,7 @@
 #include "midi/mci_midi_out_win32.h"
 
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 
 namespace zevu {
 
@@ -28,9 +28,9 @@ int MciMidiOut::close() {
 
 bool MciMidiOut::send_packet(int status, int data1, int data2, int data3) {
     if (handle_ == nullptr) return false;
-    const DWORD message = static_cast<DWORD>(status & 0xFF) | static_cast<DWORD>(data1 & 0xFF) << 8 |
-                          static_cast<DWORD>(data2 & 0xFF) << 16 |
-                          static_cast<DWORD>(data3 & 0xFF) << 24;
+    const DWORD message =
+        static_cast<DWORD>(status & 0xFF) | static_cast<DWORD>(data1 & 0xFF) << 8 |
+        static_cast<DWORD>(data2 & 0xFF) << 16 | static_cast<DWORD>(data3 & 0xFF) << 24;
     return midiOutShortMsg(static_cast<HMIDIOUT>(handle_), message) == MMSYSERR_NOERROR;
 }
 

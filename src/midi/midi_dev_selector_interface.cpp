@@ -25,7 +25,8 @@ int find_no_case(const std::vector<std::string>& names, const std::string& name)
 
 // The "name" value of a port key, when there is one.
 bool port_name(const basic::ConfKeyMulti& midi, const char* port, std::string& name) {
-    const auto* data = dynamic_cast<const basic::ConfKeyData*>(midi.find_key(std::string(port) + "/name"));
+    const auto* data =
+        dynamic_cast<const basic::ConfKeyData*>(midi.find_key(std::string(port) + "/name"));
     if (data == nullptr) return false;
     const auto* text = dynamic_cast<const basic::ConfKeyContentString*>(&data->use_content());
     if (text == nullptr) return false;

@@ -16,7 +16,9 @@ public:
     void add_output_name(const std::string& name) { outputs_.push_back(name); }
     int get_nbr_inputs() const { return static_cast<int>(inputs_.size()); }
     int get_nbr_outputs() const { return static_cast<int>(outputs_.size()); }
-    const std::string& get_input_name(int i) const { return inputs_.at(static_cast<std::size_t>(i)); }
+    const std::string& get_input_name(int i) const {
+        return inputs_.at(static_cast<std::size_t>(i));
+    }
     const std::string& get_output_name(int i) const {
         return outputs_.at(static_cast<std::size_t>(i));
     }

@@ -24,9 +24,8 @@ constexpr double PerStep = 6.103888176768602e-5; // 1 / 16383
 bool parse_prefixed(const std::string& text, const char* prefix, int& number) {
     std::size_t i = 0;
     for (; prefix[i] != '\0'; ++i) {
-        if (i >= text.size() ||
-            std::tolower(static_cast<unsigned char>(text[i])) !=
-                std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     }
     long long n = 0;
@@ -150,8 +149,7 @@ void MidiMgr::reset_control_map() {
 }
 
 bool MidiMgr::bind_locked(int target, int type, int number) {
-    if (!controller_key::valid(type, number) || !MidiControlMap::valid_target(target))
-        return false;
+    if (!controller_key::valid(type, number) || !MidiControlMap::valid_target(target)) return false;
     return map_.bind(controller_key::make(type, number), target);
 }
 
@@ -170,7 +168,8 @@ MidiMgr::Mapping MidiMgr::map_controller(std::int32_t key, int value) {
     if (t >= 0 && controller_key::type_of(key) != controller_key::TypeNrpn) {
         const WriteGuard guard(writing_, false);
         if (guard.held() && map_.bind(key, t)) {
-            last_binding_.store((static_cast<std::int64_t>(t) << 32) | static_cast<std::uint32_t>(key),
+            last_binding_.store((static_cast<std::int64_t>(t) << 32) |
+                                    static_cast<std::uint32_t>(key),
                                 std::memory_order_release);
             if (get_autobind_mode() == 0) {
                 int expected = t;
@@ -220,8 +219,7 @@ int MidiMgr::set_time(int sample_offset) {
     return out ? out->set_time(sample_offset) : 0;
 }
 
-int MidiMgr::note_on(int channel, int note, float pitch, int reserved, float velocity,
-                     int count) {
+int MidiMgr::note_on(int channel, int note, float pitch, int reserved, float velocity, int count) {
     auto out = out_.use();
     return out ? out->note_on(channel, note, pitch, reserved, velocity, count) : 0;
 }

@@ -58,8 +58,8 @@ public:
     MidiMgr(const MidiMgr&) = delete;
     MidiMgr& operator=(const MidiMgr&) = delete;
 
-    void init(MidiReceiverInterface* receiver, DspInterface* algo,
-              MidiDevSelDispatcher* dispatcher, PluginCmdInterface* cmd);
+    void init(MidiReceiverInterface* receiver, DspInterface* algo, MidiDevSelDispatcher* dispatcher,
+              PluginCmdInterface* cmd);
     void start();
     void shutdown() {}
     void begin_block();

@@ -19,7 +19,8 @@ int Vst2MidiOut::reset() {
         std::memset(&b.header, 0, sizeof(b.header));
         std::memset(b.events.data(), 0, sizeof(b.events));
         for (int i = 0; i < Capacity; ++i)
-            b.header.events[i] = reinterpret_cast<vst2::VstEvent*>(&b.events[static_cast<std::size_t>(i)]);
+            b.header.events[i] =
+                reinterpret_cast<vst2::VstEvent*>(&b.events[static_cast<std::size_t>(i)]);
         b.written.store(0, std::memory_order_relaxed);
     }
     state_.store(0, std::memory_order_release);

@@ -124,14 +124,16 @@ TEST(MidiDevices, NoteOnWithVelocityZeroArrivesAsNoteOffAndEveryMessageAlsoRaw) 
                             std::to_string(d1) + " " + std::to_string(d2));
             return 0;
         }
-        int set_time(int offset) override { return calls.push_back("at " + std::to_string(offset)), 0; }
+        int set_time(int offset) override {
+            return calls.push_back("at " + std::to_string(offset)), 0;
+        }
     } receiver;
     MidiRig rig;
     rig.midi.init(&receiver, &rig.algo, &rig.dispatcher, &rig.cmd);
     rig.dispatcher.init_components();
     rig.send({{0x92, 60, 0}, {0xF8, 0, 0}}, 17);
-    EXPECT_EQ(receiver.calls, (std::vector<std::string>{"at 17", "off 60 0.000000",
-                                                        "raw 2 9 60 0", "at 17"}));
+    EXPECT_EQ(receiver.calls,
+              (std::vector<std::string>{"at 17", "off 60 0.000000", "raw 2 9 60 0", "at 17"}));
 }
 
 TEST(MidiDevices, HostOutputDropsPacketsBeyondItsCapacityAndKeepsTheHandedBufferIntact) {
@@ -222,8 +224,8 @@ TEST(Concurrent, HostOutputTakesPacketsFromSeveralThreadsWhileTheAudioThreadFlus
     received = 0;
     bad = 0;
     struct Counter {
-        static std::intptr_t VST2_CALL cb(vst2::AEffect*, std::int32_t, std::int32_t,
-                                          std::intptr_t, void* ptr, float) {
+        static std::intptr_t VST2_CALL cb(vst2::AEffect*, std::int32_t, std::int32_t, std::intptr_t,
+                                          void* ptr, float) {
             const auto* events = static_cast<const vst2::VstEvents*>(ptr);
             for (int i = 0; i < events->numEvents; ++i) {
                 const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(events->events[i]);

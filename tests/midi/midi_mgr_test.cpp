@@ -47,8 +47,8 @@ TEST(MidiMgr, NrpnNumberOrderFollowsTheMode) {
     struct Case {
         int mode, first, second, number;
     };
-    for (const Case c : {Case{0, 5, 0, 5}, Case{0, 0, 5, 640}, Case{1, 0, 5, 5},
-                         Case{1, 5, 0, 640}}) {
+    for (const Case c :
+         {Case{0, 5, 0, 5}, Case{0, 0, 5, 640}, Case{1, 0, 5, 5}, Case{1, 5, 0, 640}}) {
         MidiRig rig(c.mode);
         rig.send({{0xB0, 99, c.first}, {0xB0, 98, c.second}});
         EXPECT_EQ(rig.vst.use_input().use_channel(0).get_nrpn_number(), c.number)
@@ -60,10 +60,10 @@ TEST(MidiMgr, SettingsBindControllersAndLeaveTheRestAlone) {
     MidiRig rig;
     const int fdbk = rig.index_of("D1 fdbk");
     ASSERT_GE(fdbk, 0);
-    ASSERT_EQ(rig.midi.read_settings(*settings(control_map(
-                  "   id_2 = cc_7\n   id_7 = cc_11\n   ID_" + std::to_string(fdbk) +
-                  " = Rpn_300\n   id_x = cc_1\n   id_3 = cc_\n   id_4 = pan_1\n"
-                  "   id_5 = cc_300\n   id_6 = nrpn_70000\n"))),
+    ASSERT_EQ(rig.midi.read_settings(*settings(
+                  control_map("   id_2 = cc_7\n   id_7 = cc_11\n   ID_" + std::to_string(fdbk) +
+                              " = Rpn_300\n   id_x = cc_1\n   id_3 = cc_\n   id_4 = pan_1\n"
+                              "   id_5 = cc_300\n   id_6 = nrpn_70000\n"))),
               0);
     rig.cc(7, 127);
     ASSERT_EQ(rig.cmd.changes.size(), 1u);
@@ -159,12 +159,21 @@ TEST(MidiMgr, EchoSendsTheBoundControllerToTheHostAtTheNextBlock) {
         {40, 0, 0, 1.0f, {{0xB0, 40, 127, 0}}},
         {7, 0, 0, 0.5f, {{0xB0, 7, 64, 0}, {0xB0, 39, 0, 0}}},
         // (N)RPN: number, then data entry; the old mode swaps the number controllers.
-        {key::TypeNrpn, 300, 1, 1.0f, {{0xB0, 99, 2, 0}, {0xB0, 98, 44, 0}, {0xB0, 6, 127, 0},
-                                       {0xB0, 38, 127, 0}}},
-        {key::TypeNrpn, 300, 0, 1.0f, {{0xB0, 98, 2, 0}, {0xB0, 99, 44, 0}, {0xB0, 6, 127, 0},
-                                       {0xB0, 38, 127, 0}}},
-        {key::TypeRpn, 5, 1, 0.0f, {{0xB0, 101, 0, 0}, {0xB0, 100, 5, 0}, {0xB0, 6, 0, 0},
-                                    {0xB0, 38, 0, 0}}},
+        {key::TypeNrpn,
+         300,
+         1,
+         1.0f,
+         {{0xB0, 99, 2, 0}, {0xB0, 98, 44, 0}, {0xB0, 6, 127, 0}, {0xB0, 38, 127, 0}}},
+        {key::TypeNrpn,
+         300,
+         0,
+         1.0f,
+         {{0xB0, 98, 2, 0}, {0xB0, 99, 44, 0}, {0xB0, 6, 127, 0}, {0xB0, 38, 127, 0}}},
+        {key::TypeRpn,
+         5,
+         1,
+         0.0f,
+         {{0xB0, 101, 0, 0}, {0xB0, 100, 5, 0}, {0xB0, 6, 0, 0}, {0xB0, 38, 0, 0}}},
     };
     for (const Case& c : cases) {
         MidiRig rig(c.mode);
@@ -213,5 +222,6 @@ TEST(MidiMgr, OptionsAreReadFromTheStoreAndDefaultsWrittenThere) {
 TEST(MidiMgr, ProgramChangeLeavesAsBankSelectAndProgram) {
     MidiRig rig;
     EXPECT_EQ(rig.midi.program_change(0, 2 * 128 + 5), 1);
-    EXPECT_EQ(rig.next_block(), (std::vector<Packet>{{0xB0, 0, 2, 0}, {0xB0, 32, 0, 0}, {0xC0, 5, 0, 0}}));
+    EXPECT_EQ(rig.next_block(),
+              (std::vector<Packet>{{0xB0, 0, 2, 0}, {0xB0, 32, 0, 0}, {0xC0, 5, 0, 0}}));
 }
