@@ -2,8 +2,9 @@
 
 #include "midi/midi_dev_sel_dispatcher.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// The multimedia declarations build on the types above.
+#include <mmsystem.h>
 
 namespace zevu {
 

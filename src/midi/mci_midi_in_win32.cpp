@@ -1,7 +1,8 @@
 #include "midi/mci_midi_in_win32.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// The multimedia declarations build on the types above.
+#include <mmsystem.h>
 
 namespace zevu {
 
