@@ -2,8 +2,8 @@
 
 #include "gui/draw_target.h"
 #include "gui/geometry.h"
+#include "gui/id_generator.h"
 
-#include <atomic>
 #include <string>
 
 namespace diviva {
@@ -104,10 +104,10 @@ class KeyPressed : public MessageDown, public KeyboardMessage {};
 // Timer ids are unique for the life of the library, whichever window asks.
 class SetTimer : public MessageUp, public TimerMessage {
 public:
-    static inline std::atomic<int> TimerIdGenerator{0};
+    static inline IdGenerator TimerIdGenerator;
 
     SetTimer(MessageHandlerInterface* s, float seconds)
-        : sender(s), period(seconds), id(++TimerIdGenerator) {}
+        : sender(s), period(seconds), id(TimerIdGenerator.next()) {}
     MessageHandlerInterface* sender;
     float period;
     int id;

@@ -91,6 +91,13 @@ TEST(Window, InvalidatedRegionsAreClippedAndRepaintedLater) {
     EXPECT_EQ(rig.window.get_image().at(295, 195), 0x00FF00u);
 }
 
+TEST(IdGeneratorTest, CountsFromOne) {
+    IdGenerator ids;
+    EXPECT_EQ(ids.next(), 1);
+    EXPECT_EQ(ids.next(), 2);
+    EXPECT_EQ(ids.next(), 3);
+}
+
 TEST(Window, TimerIdsCountUpAndTicksReachTheirControlAnywhere) {
     WindowRig rig;
     ASSERT_EQ(rig.window.open(nullptr), 0);
