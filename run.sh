@@ -10,6 +10,8 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
     libbenchmark-dev libsndfile1-dev
+    # The skin is drawn at build time: vector drawing, glyphs and the font they come from.
+    libcairo2-dev libfreetype-dev fonts-dejavu-core
     # The Windows libraries: cross compilers, and Wine (with its 32-bit side) to test them.
     mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64)
 
@@ -88,8 +90,8 @@ test_windows() {
         tail -n 3 "$ROOT/build/$dir/hosttest.log"
         grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
         local prog
-        for prog in systest miditest; do
-            echo "== Windows $suffix: $prog under Wine (registry store, URLs, MIDI ports)"
+        for prog in systest miditest guitest; do
+            echo "== Windows $suffix: $prog under Wine (registry store, URLs, MIDI ports, skin resources)"
             if ! wine "$ROOT/build/$dir/bin/moxidel-$prog.exe" >"$ROOT/build/$dir/$prog.log" 2>&1; then
                 status=1
             fi
@@ -145,6 +147,8 @@ cmd_demo() {
     for dll in "$ROOT"/dist/windows-*/Moxidel.dll; do
         [ -f "$dll" ] && echo "The plug-in: $dll"
     done
+    echo "The editor's skin, as the library carries it:"
+    "$bin/moxidel-skin-sheet" "$ROOT/out/skin"
     "$bin/moxidel-demo-phrase" "$out/phrase.wav"
     echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
     # name | what it shows | renderer options

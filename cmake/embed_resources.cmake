@@ -1,10 +1,25 @@
 # Writes a C++ source holding the given files as the library's resources.
-#   cmake -DOUTPUT=file.cpp -DRESOURCES="name|type|path,..." -P embed_resources.cmake
+#   cmake -DOUTPUT=file.cpp -DRESOURCES="name|type|path,..." [-DRESOURCE_LISTS="type|dir|list,..."]
+#         -P embed_resources.cmake
+# A list file names one resource a line; resource NAME of such a list is the file dir/NAME.apic.
 set(body "// Generated at build time from the resource files; do not edit.\n")
 string(APPEND body "#include \"sys/embedded_resources.h\"\n\nnamespace sys {\nnamespace {\n\n")
 set(table "")
 set(index 0)
 string(REPLACE "," ";" RESOURCES "${RESOURCES}")
+if(DEFINED RESOURCE_LISTS)
+  string(REPLACE "," ";" RESOURCE_LISTS "${RESOURCE_LISTS}")
+  foreach(list_entry IN LISTS RESOURCE_LISTS)
+    string(REPLACE "|" ";" parts "${list_entry}")
+    list(GET parts 0 type)
+    list(GET parts 1 dir)
+    list(GET parts 2 list_file)
+    file(STRINGS "${list_file}" names)
+    foreach(name IN LISTS names)
+      list(APPEND RESOURCES "${name}|${type}|${dir}/${name}.apic")
+    endforeach()
+  endforeach()
+endif()
 foreach(entry IN LISTS RESOURCES)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)

@@ -1,0 +1,36 @@
+// moxidel-skin-sheet OUTDIR: PNG views of the skin the library carries.
+#include "editor/editor_layout.h"
+#include "skin_sheet.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: moxidel-skin-sheet OUTDIR\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path dir(argv[1]);
+        std::filesystem::create_directories(dir);
+        const struct {
+            const char* file;
+            diviva::PixelImage image;
+        } sheets[] = {
+            {"background-two-lines.png", skin_sheet::render_backgrounds(rows_height_two_lines)},
+            {"background-one-line.png", skin_sheet::render_backgrounds(rows_height_one_line)},
+            {"pictures.png", skin_sheet::render_pictures()},
+            {"fonts.png", skin_sheet::render_fonts()},
+        };
+        for (const auto& s : sheets) {
+            const std::string path = (dir / s.file).string();
+            skin_sheet::write_png(s.image, path);
+            std::printf("%s\n", path.c_str());
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "moxidel-skin-sheet: %s\n", e.what());
+        return 1;
+    }
+}
