@@ -89,9 +89,10 @@ test_windows() {
         fi
         tail -n 3 "$ROOT/build/$dir/hosttest.log"
         grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
-        local prog
-        for prog in systest miditest guitest; do
-            echo "== Windows $suffix: $prog under Wine (registry store, URLs, MIDI ports, skin resources)"
+        local entry2 prog what
+        for entry2 in "systest|registry store, URLs" "miditest|MIDI ports" "guitest|skin resources"; do
+            IFS='|' read -r prog what <<<"$entry2"
+            echo "== Windows $suffix: $prog under Wine ($what)"
             if ! wine "$ROOT/build/$dir/bin/moxidel-$prog.exe" >"$ROOT/build/$dir/$prog.log" 2>&1; then
                 status=1
             fi
