@@ -10,24 +10,30 @@ namespace zevu {
 
 MciMidiDevSelComp::~MciMidiDevSelComp() = default;
 
-int MciMidiDevSelComp::enumerate_inputs() {
-    const UINT count = midiInGetNumDevs();
+namespace {
+
+// Every port's product name into one of the owner's lists; a failed query ends the list there.
+template <typename Caps, typename Query>
+int enumerate(UINT count, Query query, MidiDevSelDispatcher* owner,
+              void (MidiDevSelectorInterface::*add)(const std::string&)) {
     for (UINT i = 0; i < count; ++i) {
-        MIDIINCAPSA caps{};
-        if (midiInGetDevCapsA(i, &caps, sizeof(caps)) != MMSYSERR_NOERROR) return -1;
-        if (owner_ != nullptr) owner_->add_input_name(caps.szPname);
+        Caps caps{};
+        if (query(i, &caps, sizeof(caps)) != MMSYSERR_NOERROR) return -1;
+        if (owner != nullptr) (owner->*add)(caps.szPname);
     }
     return 0;
 }
 
+} // namespace
+
+int MciMidiDevSelComp::enumerate_inputs() {
+    return enumerate<MIDIINCAPSA>(midiInGetNumDevs(), &midiInGetDevCapsA, owner_,
+                                  &MidiDevSelectorInterface::add_input_name);
+}
+
 int MciMidiDevSelComp::enumerate_outputs() {
-    const UINT count = midiOutGetNumDevs();
-    for (UINT i = 0; i < count; ++i) {
-        MIDIOUTCAPSA caps{};
-        if (midiOutGetDevCapsA(i, &caps, sizeof(caps)) != MMSYSERR_NOERROR) return -1;
-        if (owner_ != nullptr) owner_->add_output_name(caps.szPname);
-    }
-    return 0;
+    return enumerate<MIDIOUTCAPSA>(midiOutGetNumDevs(), &midiOutGetDevCapsA, owner_,
+                                   &MidiDevSelectorInterface::add_output_name);
 }
 
 MidiInInterface* MciMidiDevSelComp::create_input(int local_index) {

@@ -58,42 +58,36 @@ MidiOutInterface* MidiDevSelDispatcher::create_output(int index) {
 
 // Both directions: the manager's link is cleared before the old device is closed, so nothing
 // uses a device while it closes; a device that refuses to close stays current.
-int MidiDevSelDispatcher::select_input(int index) {
-    if (index >= get_nbr_inputs()) return -1;
-    if (MidiInInterface* current = manager_ != nullptr ? manager_->get_midi_in() : nullptr) {
-        manager_->set_midi_in(nullptr);
-        if (const int r = current->close(); r != 0) {
-            manager_->set_midi_in(current);
+template <typename Device>
+int MidiDevSelDispatcher::select(int index, int count, std::atomic<int>& current,
+                                 Device* (MidiMgr::*get)() const, void (MidiMgr::*set)(Device*),
+                                 Device* (MidiDevSelDispatcher::*create)(int)) {
+    if (index >= count) return -1;
+    if (Device* old = manager_ != nullptr ? (manager_->*get)() : nullptr) {
+        (manager_->*set)(nullptr);
+        if (const int r = old->close(); r != 0) {
+            (manager_->*set)(old);
             return r;
         }
     }
-    current_input_.store(-1, std::memory_order_relaxed);
+    current.store(-1, std::memory_order_relaxed);
     if (index < 0) return 0;
-    MidiInInterface* device = create_input(index);
+    Device* device = (this->*create)(index);
     if (device == nullptr) return -1;
     if (const int r = device->open(); r != 0) return r;
-    current_input_.store(index, std::memory_order_relaxed);
-    if (manager_ != nullptr) manager_->set_midi_in(device);
+    current.store(index, std::memory_order_relaxed);
+    if (manager_ != nullptr) (manager_->*set)(device);
     return 0;
 }
 
+int MidiDevSelDispatcher::select_input(int index) {
+    return select(index, get_nbr_inputs(), current_input_, &MidiMgr::get_midi_in,
+                  &MidiMgr::set_midi_in, &MidiDevSelDispatcher::create_input);
+}
+
 int MidiDevSelDispatcher::select_output(int index) {
-    if (index >= get_nbr_outputs()) return -1;
-    if (MidiOutInterface* current = manager_ != nullptr ? manager_->get_midi_out() : nullptr) {
-        manager_->set_midi_out(nullptr);
-        if (const int r = current->close(); r != 0) {
-            manager_->set_midi_out(current);
-            return r;
-        }
-    }
-    current_output_.store(-1, std::memory_order_relaxed);
-    if (index < 0) return 0;
-    MidiOutInterface* device = create_output(index);
-    if (device == nullptr) return -1;
-    if (const int r = device->open(); r != 0) return r;
-    current_output_.store(index, std::memory_order_relaxed);
-    if (manager_ != nullptr) manager_->set_midi_out(device);
-    return 0;
+    return select(index, get_nbr_outputs(), current_output_, &MidiMgr::get_midi_out,
+                  &MidiMgr::set_midi_out, &MidiDevSelDispatcher::create_output);
 }
 
 } // namespace zevu

@@ -2,6 +2,7 @@
 
 #include "midi/midi_dev_selector_interface.h"
 
+#include <atomic>
 #include <vector>
 
 namespace zevu {
@@ -32,6 +33,10 @@ public:
     int select_output(int index) override;
 
 private:
+    template <typename Device>
+    int select(int index, int count, std::atomic<int>& current, Device* (MidiMgr::*get)() const,
+               void (MidiMgr::*set)(Device*), Device* (MidiDevSelDispatcher::*create)(int));
+
     std::vector<MidiDevSelCompInterface*> components_;
     MidiMgr* manager_ = nullptr;
     bool initialised_ = false;

@@ -214,59 +214,55 @@ int MidiMgr::echo_param(int channel, int index, float value) {
 
 // --- the way out ------------------------------------------------------------------------------
 
-int MidiMgr::set_time(int sample_offset) {
+template <typename... Params, typename... Args>
+int MidiMgr::forward(int (MidiReceiverInterface::*op)(Params...), Args... args) {
     auto out = out_.use();
-    return out ? out->set_time(sample_offset) : 0;
+    return out ? (static_cast<MidiReceiverInterface*>(out.get())->*op)(args...) : 0;
+}
+
+int MidiMgr::set_time(int sample_offset) {
+    return forward(&MidiReceiverInterface::set_time, sample_offset);
 }
 
 int MidiMgr::note_on(int channel, int note, float pitch, int reserved, float velocity, int count) {
-    auto out = out_.use();
-    return out ? out->note_on(channel, note, pitch, reserved, velocity, count) : 0;
+    return forward(&MidiReceiverInterface::note_on, channel, note, pitch, reserved, velocity,
+                   count);
 }
 
 int MidiMgr::note_off(int channel, int note, float velocity) {
-    auto out = out_.use();
-    return out ? out->note_off(channel, note, velocity) : 0;
+    return forward(&MidiReceiverInterface::note_off, channel, note, velocity);
 }
 
 int MidiMgr::key_pressure(int channel, int note, float pressure) {
-    auto out = out_.use();
-    return out ? out->key_pressure(channel, note, pressure) : 0;
+    return forward(&MidiReceiverInterface::key_pressure, channel, note, pressure);
 }
 
 int MidiMgr::pitch_bend(int channel, float amount) {
-    auto out = out_.use();
-    return out ? out->pitch_bend(channel, amount) : 0;
+    return forward(&MidiReceiverInterface::pitch_bend, channel, amount);
 }
 
 int MidiMgr::program_change(int channel, int program) {
-    auto out = out_.use();
-    return out ? out->program_change(channel, program) : 0;
+    return forward(&MidiReceiverInterface::program_change, channel, program);
 }
 
 int MidiMgr::rpn(int channel, int number, int value) {
-    auto out = out_.use();
-    return out ? out->rpn(channel, number, value) : 0;
+    return forward(&MidiReceiverInterface::rpn, channel, number, value);
 }
 
 int MidiMgr::nrpn(int channel, int number, int value) {
-    auto out = out_.use();
-    return out ? out->nrpn(channel, number, value) : 0;
+    return forward(&MidiReceiverInterface::nrpn, channel, number, value);
 }
 
 int MidiMgr::channel_message(int channel, int status, int data1, int data2) {
-    auto out = out_.use();
-    return out ? out->channel_message(channel, status, data1, data2) : 0;
+    return forward(&MidiReceiverInterface::channel_message, channel, status, data1, data2);
 }
 
 int MidiMgr::one_byte(int byte) {
-    auto out = out_.use();
-    return out ? out->one_byte(byte) : 0;
+    return forward(&MidiReceiverInterface::one_byte, byte);
 }
 
 int MidiMgr::raw_message(int status, int data1, int data2) {
-    auto out = out_.use();
-    return out ? out->raw_message(status, data1, data2) : 0;
+    return forward(&MidiReceiverInterface::raw_message, status, data1, data2);
 }
 
 // --- settings ------------------------------------------------------------------------------

@@ -122,6 +122,9 @@ public:
 
 private:
     class WriteGuard;
+    // A receiver message to the current output device; 0 without one.
+    template <typename... Params, typename... Args>
+    int forward(int (MidiReceiverInterface::*op)(Params...), Args... args);
     static constexpr std::int64_t NoBinding = -1;
     int param_count() const;
     void read_control_map(const basic::ConfKeyMulti& map);

@@ -69,13 +69,8 @@ double waveform_shape(int waveform, double p) {
 void ControlPictures::button_face(Canvas& canvas, double radius, double flash) const {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width(), h = canvas.height();
-    rounded_rect(cr, 0, 0, w, h, radius);
-    set_colour(cr, look::face_edge);
-    cairo_fill(cr);
-    rounded_rect(cr, 1, 1, w - 2, h - 2, radius - 0.5);
-    set_vertical_gradient(cr, 1, h - 1, mix(look::face_top, look::accent_light, flash),
-                          mix(look::face_bottom, look::accent_deep, flash));
-    cairo_fill(cr);
+    framed_face(cr, w, h, radius, look::face_edge, mix(look::face_top, look::accent_light, flash),
+                mix(look::face_bottom, look::accent_deep, flash));
     cairo_rectangle(cr, 2, 1, w - 4, 1);
     set_colour(cr, hex(0x6a7079), 0.7 * (1 - flash) + 0.2);
     cairo_fill(cr);
@@ -163,12 +158,7 @@ std::unique_ptr<Canvas> ControlPictures::lamp_toggle(double phase) const {
 std::unique_ptr<Canvas> ControlPictures::mode_slider(double phase) const {
     auto canvas = std::make_unique<Canvas>(28, 28);
     cairo_t* cr = canvas->cr();
-    rounded_rect(cr, 0, 0, 28, 28, 4);
-    set_colour(cr, look::face_edge);
-    cairo_fill(cr);
-    rounded_rect(cr, 1, 1, 26, 26, 3.5);
-    set_vertical_gradient(cr, 1, 27, hex(0x1c1e22), hex(0x25282d));
-    cairo_fill(cr);
+    framed_face(cr, 28, 28, 4, look::face_edge, hex(0x1c1e22), hex(0x25282d));
     // The slot the thumb runs in.
     rounded_rect(cr, 12, 3, 4, 22, 2);
     set_colour(cr, hex(0x050506));
@@ -281,13 +271,8 @@ std::unique_ptr<Canvas> ControlPictures::waveform_position(int picture) const {
 std::unique_ptr<Canvas> ControlPictures::spin_arrow(bool up, bool pressed) const {
     auto canvas = std::make_unique<Canvas>(9, 9);
     cairo_t* cr = canvas->cr();
-    rounded_rect(cr, 0, 0, 9, 9, 2);
-    set_colour(cr, look::face_edge);
-    cairo_fill(cr);
-    rounded_rect(cr, 1, 1, 7, 7, 1.5);
-    set_vertical_gradient(cr, 1, 8, pressed ? hex(0x4a4f57) : hex(0x30343a),
-                          pressed ? hex(0x33373d) : hex(0x222428));
-    cairo_fill(cr);
+    framed_face(cr, 9, 9, 2, look::face_edge, pressed ? hex(0x4a4f57) : hex(0x30343a),
+                pressed ? hex(0x33373d) : hex(0x222428));
     const double tip = up ? 2.4 : 6.6, base = up ? 6.0 : 3.0;
     cairo_move_to(cr, 4.5, tip);
     cairo_line_to(cr, 7.0, base);
@@ -301,12 +286,7 @@ std::unique_ptr<Canvas> ControlPictures::spin_arrow(bool up, bool pressed) const
 std::unique_ptr<Canvas> ControlPictures::spin_handle(bool pressed) const {
     auto canvas = std::make_unique<Canvas>(27, 27);
     cairo_t* cr = canvas->cr();
-    rounded_rect(cr, 0, 0, 27, 27, 5);
-    set_colour(cr, look::face_edge);
-    cairo_fill(cr);
-    rounded_rect(cr, 1, 1, 25, 25, 4.5);
-    set_vertical_gradient(cr, 1, 26, hex(0x2d3136), hex(0x1e2024));
-    cairo_fill(cr);
+    framed_face(cr, 27, 27, 5, look::face_edge, hex(0x2d3136), hex(0x1e2024));
     // A thumb wheel between the arrows: ridges lit from above, brighter as it turns.
     rounded_rect(cr, 5, 7.5, 17, 12, 2.5);
     set_colour(cr, hex(0x0d0e10));

@@ -62,4 +62,13 @@ void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb to
     cairo_restore(cr);
 }
 
+void framed_face(cairo_t* cr, double w, double h, double r, Rgb edge, Rgb top, Rgb bottom) {
+    rounded_rect(cr, 0, 0, w, h, r);
+    set_colour(cr, edge);
+    cairo_fill(cr);
+    rounded_rect(cr, 1, 1, w - 2, h - 2, r - 0.5);
+    set_vertical_gradient(cr, 1, h - 1, top, bottom);
+    cairo_fill(cr);
+}
+
 } // namespace skin

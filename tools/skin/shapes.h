@@ -17,6 +17,10 @@ void set_radial_gradient(cairo_t* cr, double cx, double cy, double r, Rgb inner,
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 void circle(cairo_t* cr, double cx, double cy, double r);
 
+// A w by h face at the origin: a one-pixel rounded outline in `edge` around a vertical
+// gradient from `top` to `bottom`; the face of every button-like picture.
+void framed_face(cairo_t* cr, double w, double h, double r, Rgb edge, Rgb top, Rgb bottom);
+
 // A recessed rounded plate: a dark outline, a face with a slight gradient, a lit top edge.
 void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom,
            Rgb edge, Rgb light);
