@@ -217,3 +217,17 @@ TEST(ControlListeners, ChangingListenersWhileNotifyingThrows) {
     c.set_listener(nullptr); // allowed again afterwards
     EXPECT_EQ(c.get_listener(), nullptr);
 }
+
+TEST(EventListener, ChainedListenersGetValuesAndKnowWhoFeedsThem) {
+    struct Recorder : diviva::DefaultEventListener {
+        double last = -1.0;
+        int source = 0;
+        double value_changed(double v, int s) override { return last = v, source = s, v; }
+    } chained;
+    diviva::DefaultEventListener first;
+    first.set_target(&chained);
+    EXPECT_EQ(chained.get_control(), &first);
+    EXPECT_DOUBLE_EQ(first.value_changed(0.25, 200), 0.25);
+    EXPECT_DOUBLE_EQ(chained.last, 0.25);
+    EXPECT_EQ(chained.source, 200);
+}

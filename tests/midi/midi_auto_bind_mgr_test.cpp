@@ -1,4 +1,7 @@
 #include "framework/host_gui_interface.h"
+#include "gui/control_interface.h"
+#include "gui/ctrl_group_item.h"
+#include "gui/messages.h"
 #include "midi/controller_key.h"
 #include "midi/midi_auto_bind_mgr.h"
 #include "midi/midi_rig.h"
@@ -93,16 +96,25 @@ TEST_F(AutoBind, NothingIsLearntWithoutATarget) {
     EXPECT_TRUE(lonely.is_armed());
 }
 
-TEST(EventListener, ChainedListenersGetValuesAndKnowWhoFeedsThem) {
-    struct Recorder : diviva::DefaultEventListener {
-        double last = -1.0;
-        int source = 0;
-        double value_changed(double v, int s) override { return last = v, source = s, v; }
-    } chained;
-    diviva::DefaultEventListener first;
-    first.set_target(&chained);
-    EXPECT_EQ(chained.get_control(), &first);
-    EXPECT_DOUBLE_EQ(first.value_changed(0.25, 200), 0.25);
-    EXPECT_DOUBLE_EQ(chained.last, 0.25);
-    EXPECT_EQ(chained.source, 200);
+TEST_F(AutoBind, ClickingAControlMakesItsParameterTheTarget) {
+    rig.use_autobind_mode(1);
+    // A knob-sized control in a group, with the auto-bind listener of "D1 fdbk" attached.
+    struct Knob : diviva::ControlInterface {
+        Knob() { set_bbox({-10, -10, 11, 11}); }
+    } knob;
+    diviva::CtrlGroupItem group;
+    group.add_control(&knob);
+    group.set_position({0, 0});
+    knob.set_rel_position({50, 50});
+    diviva::ShowObject show(true);
+    group.handle_message(show);
+    knob.push_back_listener(&autobind.use_listener(1));
+    autobind.set_armed(true);
+    rig.cc(20, 1);
+    EXPECT_EQ(rig.midi.target_of(key::cc(20)), -1) << "no control focused yet";
+    diviva::MouseClick click({55, 45}, diviva::MouseClick::Left);
+    group.handle_message(click);
+    EXPECT_EQ(autobind.get_target(), fdbk);
+    rig.cc(20, 1);
+    EXPECT_EQ(rig.midi.key_of(fdbk), key::cc(20));
 }

@@ -1,7 +1,9 @@
 #include "config/conf_key.h"
 #include "config/conf_key_factory.h"
+#include "config/setting_mgr.h"
 #include "midi/controller_key.h"
 #include "midi/midi_rig.h"
+#include "support/scratch_dir.h"
 #include "sys/persistent_key_list.h"
 
 #include <gtest/gtest.h>
@@ -224,4 +226,29 @@ TEST(MidiMgr, ProgramChangeLeavesAsBankSelectAndProgram) {
     EXPECT_EQ(rig.midi.program_change(0, 2 * 128 + 5), 1);
     EXPECT_EQ(rig.next_block(),
               (std::vector<Packet>{{0xB0, 0, 2, 0}, {0xB0, 32, 0, 0}, {0xC0, 5, 0, 0}}));
+}
+
+TEST(MidiMgr, SettingsFilesKeepBindingsAndPortsForAnotherInstance) {
+    testing_support::ScratchDir dir;
+    const std::string path = dir.file("midi.cfg.txt");
+    {
+        MidiRig rig;
+        zevu::SettingMgr settings;
+        ASSERT_EQ(settings.init(&rig.algo), 0);
+        settings.add_client(&rig.midi);
+        rig.midi.bind(9, 74, 0);
+        rig.dispatcher.select_output(-1);
+        ASSERT_EQ(settings.save_settings(path), 0);
+    }
+    MidiRig rig;
+    zevu::SettingMgr settings;
+    ASSERT_EQ(settings.init(&rig.algo), 0);
+    settings.add_client(&rig.midi);
+    ASSERT_EQ(settings.load_settings(path), 0);
+    EXPECT_EQ(rig.midi.key_of(9), key::cc(74));
+    EXPECT_EQ(rig.dispatcher.get_current_output(), -1) << "the saved choice: no output";
+    EXPECT_EQ(rig.dispatcher.get_current_input(), 0);
+    rig.cc(74, 64);
+    ASSERT_EQ(rig.cmd.changes.size(), 1u);
+    EXPECT_EQ(rig.cmd.changes[0].index, 9);
 }
