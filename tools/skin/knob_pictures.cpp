@@ -45,15 +45,17 @@ std::unique_ptr<Canvas> draw_knob_body(KnobFamily family) {
     const double cx = p.origin_x + 0.5, cy = p.origin_y + 0.5;
     const KnobGeometry g = knob_geometry(family);
 
+    // The rim and the skirt, lit from above: every family has them.
+    circle(cr, cx, cy, g.rim);
+    set_colour(cr, look::knob_rim);
+    cairo_fill(cr);
+    circle(cr, cx, cy, g.rim - 1);
+    set_vertical_gradient(cr, cy - g.rim, cy + g.rim, look::knob_skirt_top,
+                          look::knob_skirt_bottom);
+    cairo_fill(cr);
+
     if (family == KnobFamily::Fade) {
         // A flat dial with a sunken track for the dot that marks its value.
-        circle(cr, cx, cy, g.rim);
-        set_colour(cr, look::knob_rim);
-        cairo_fill(cr);
-        circle(cr, cx, cy, g.rim - 1);
-        set_vertical_gradient(cr, cy - g.rim, cy + g.rim, look::knob_skirt_top,
-                              look::knob_skirt_bottom);
-        cairo_fill(cr);
         circle(cr, cx, cy, 10.6);
         set_vertical_gradient(cr, cy - 10.6, cy + 10.6, hex(0x1a1c20), hex(0x2a2e34));
         cairo_fill(cr);
@@ -67,14 +69,6 @@ std::unique_ptr<Canvas> draw_knob_body(KnobFamily family) {
         return canvas;
     }
 
-    circle(cr, cx, cy, g.rim);
-    set_colour(cr, look::knob_rim);
-    cairo_fill(cr);
-    // The skirt, lit from above.
-    circle(cr, cx, cy, g.rim - 1);
-    set_vertical_gradient(cr, cy - g.rim, cy + g.rim, look::knob_skirt_top,
-                          look::knob_skirt_bottom);
-    cairo_fill(cr);
     // Grip grooves on the larger knobs.
     if (family != KnobFamily::Small) {
         const int grooves = family == KnobFamily::Large ? 36 : 28;
