@@ -1,5 +1,6 @@
 #include "host/vst2_plugin.h"
 
+#include "framework/nearest_int.h"
 #include "framework/text_buffer.h"
 #include "host/host_dsp_vst2_win.h"
 #include "host/vst2_win_editor.h"
@@ -63,12 +64,6 @@ float VST2_CALL get_parameter_cb(vst2::AEffect* e, std::int32_t index) {
     } catch (...) {
         return 0.0f;
     }
-}
-
-// The nearest integer, halves upward: (2x + 0.5 rounded to even) shifted right by one.
-int nearest(double x) {
-    const long long twice = std::llrint(2.0 * x + 0.5);
-    return static_cast<int>(twice >> 1);
 }
 
 } // namespace
@@ -392,8 +387,8 @@ std::intptr_t Vst2Plugin::get_parameter_properties(int index, vst2::VstParameter
     param->get_name(p->label, sizeof(p->label));
     copy_text(p->shortLabel, sizeof(p->shortLabel), std::string_view(p->label).substr(0, 7));
     if (param->is_discrete()) {
-        const int a = nearest(param->from_normalized(0.0f)),
-                  b = nearest(param->from_normalized(1.0f));
+        const int a = nearest_int(param->from_normalized(0.0f)),
+                  b = nearest_int(param->from_normalized(1.0f));
         const int lo = std::min(a, b), hi = std::max(a, b);
         if (hi - lo == 1) {
             p->flags = vst2::kVstParameterIsSwitch;
@@ -496,9 +491,7 @@ std::intptr_t Vst2Plugin::dispatch(std::int32_t opcode, std::int32_t index, std:
     case vst2::effIdentify: return vst2::fourcc('N', 'v', 'E', 'f');
     case vst2::effGetChunk: return get_chunk(index != 0, static_cast<void**>(ptr));
     case vst2::effSetChunk: return set_chunk(index != 0, ptr, value);
-    case vst2::effProcessEvents:
-        process_events(static_cast<const vst2::VstEvents*>(ptr));
-        return 1;
+    case vst2::effProcessEvents: process_events(static_cast<const vst2::VstEvents*>(ptr)); return 1;
     case vst2::effCanBeAutomated:
         if (!param_ok) return 1;
         return algo_->use_param(index)->get_automation_level() <= automation_threshold() ? 1 : 0;

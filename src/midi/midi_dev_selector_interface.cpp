@@ -1,25 +1,15 @@
 #include "midi/midi_dev_selector_interface.h"
 
 #include "config/conf_key.h"
-
-#include <cctype>
+#include "framework/text_buffer.h"
 
 namespace zevu {
 
 namespace {
 
-bool same_no_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int find_no_case(const std::vector<std::string>& names, const std::string& name) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (same_no_case(names[i], name)) return static_cast<int>(i);
+        if (equals_no_case(names[i], name)) return static_cast<int>(i);
     return -1;
 }
 

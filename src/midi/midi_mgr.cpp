@@ -2,7 +2,9 @@
 
 #include "config/conf_key.h"
 #include "framework/dsp_interface.h"
+#include "framework/nearest_int.h"
 #include "framework/normalized_param_interface.h"
+#include "framework/text_buffer.h"
 #include "midi/controller_key.h"
 #include "midi/midi_dev_interface.h"
 #include "midi/midi_dev_sel_dispatcher.h"
@@ -22,12 +24,10 @@ constexpr double PerStep = 6.103888176768602e-5; // 1 / 16383
 // "prefix" (any case) followed by at least one decimal digit; what follows the digits is
 // ignored. False also when the number does not fit an int.
 bool parse_prefixed(const std::string& text, const char* prefix, int& number) {
-    std::size_t i = 0;
-    for (; prefix[i] != '\0'; ++i) {
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
-                                    std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
+    const std::string_view p(prefix);
+    if (text.size() < p.size() || !equals_no_case(std::string_view(text).substr(0, p.size()), p))
+        return false;
+    std::size_t i = p.size();
     long long n = 0;
     std::size_t digits = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
@@ -197,7 +197,7 @@ int MidiMgr::echo_param(int channel, int index, float value) {
     const std::int32_t key = map_.key_of(index);
     if (key < 0) return -2;
     const double v = std::isnan(value) ? 0.0 : std::fmin(std::fmax(value, 0.0), 1.0);
-    const int x = static_cast<int>(std::llrint(2.0 * v * 16383.0 + 0.5) >> 1);
+    const int x = nearest_int(v * 16383.0);
     const int type = controller_key::type_of(key), number = controller_key::number_of(key);
     bool ok = false;
     if (type == controller_key::TypeNrpn) {
