@@ -22,6 +22,8 @@ const char* const Usage =
     "  --program N          start from factory program N (then --param and --value apply)\n"
     "  --list-programs      print the factory programs' numbers and names\n"
     "  --automate \"S:NAME=X\" a normalized value arriving S seconds into the render\n"
+    "  --midi \"S:B0 07 7F\"  a MIDI message (three hex bytes) from the host S seconds in;\n"
+    "                       parameter i answers to NRPN i, LFO k to NRPN 121 + k\n"
     "  --tempo BPM          the host tempo (otherwise the \"Tempo\" parameter, 120 BPM)\n"
     "  --block N            host block length in frames (default 512)\n"
     "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n"

@@ -82,6 +82,20 @@ TEST(ParseRenderArgs, TakesNormalizedValuesInOrder) {
                                                                      {"D1 filt type", 0.0}}));
 }
 
+TEST(ParseRenderArgs, TakesMidiMessagesInHexWithTheirTime) {
+    RenderOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--midi", "2.5:B0 07 7F", "--midi=0:90403c", "i", "o"}, o, error)) << error;
+    using M = RenderOptions::MidiMessage;
+    EXPECT_EQ(o.midi, (std::vector<M>{{2.5, {0xB0, 0x07, 0x7F}}, {0.0, {0x90, 0x40, 0x3C}}}));
+    for (const char* bad : {"B0 07 7F", "1:B0 07", "1:B0 07 7F 00", "1:07 07 7F", "1:B0 80 00",
+                            "1:B0 0G 00", "-1:B0 07 7F", "1:B0 7 7F"}) {
+        RenderOptions b;
+        EXPECT_FALSE(parse({"--midi", bad, "i", "o"}, b, error)) << bad;
+        EXPECT_NE(error.find("--midi"), std::string::npos) << bad;
+    }
+}
+
 TEST(ParseRenderArgs, TakesAutomationWithItsTime) {
     RenderOptions o;
     std::string error;

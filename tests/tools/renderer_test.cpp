@@ -286,6 +286,18 @@ TEST_F(Render, ParameterProblemsAreUsageErrorsThatTouchNoFile) {
     }
 }
 
+TEST_F(Render, MidiForATargetWithoutMidiIsAUsageErrorThatTouchesNoFile) {
+    write_input({{0.1f, 0.2f}});
+    write_text(output(), "previous render");
+    auto o = options();
+    o.midi.push_back({0.0, {0xB0, 7, 127}});
+    FakeEcho algo;
+    std::string error;
+    EXPECT_EQ(offline::render(o, algo, error), offline::RenderUsageError);
+    EXPECT_EQ(error, "the plug-in takes no MIDI");
+    EXPECT_EQ(read_bytes(output()), "previous render");
+}
+
 struct IoCase {
     const char* what;
     const char* input;  // in the scratch directory; "" for a valid one

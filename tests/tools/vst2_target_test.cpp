@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -45,6 +47,44 @@ TEST(Vst2Target, RendersThroughThePluginWithTheHostsTempo) {
             if (out.channels[1][i] != 0.0f) first = i;
         EXPECT_EQ(first, c.echo) << (c.tempo ? *c.tempo : 0.0);
     }
+}
+
+TEST(Vst2Target, MidiFromTheCommandLineMovesParametersAtItsTime) {
+    ScratchDir dir;
+    std::vector<float> clicks(44100, 0.0f);
+    clicks[0] = clicks[33075] = 1.0f; // at 0 and 0.75 s
+    std::string error;
+    ASSERT_TRUE(offline::write_float_wav(dir.file("in.wav"), {clicks}, 44100, error)) << error;
+    auto render = [&](bool with_midi) {
+        offline::Vst2Target target;
+        EXPECT_TRUE(target.open(plugin(), error)) << error;
+        EXPECT_TRUE(target.takes_midi());
+        offline::RenderOptions o;
+        o.input = dir.file("in.wav");
+        o.output = dir.file(with_midi ? "midi.wav" : "plain.wav");
+        o.params = {{"D1 level", "-oo"}}; // the direct sound of tap 1 only
+        o.tail_seconds = 0.0;
+        if (with_midi) {
+            // "Predly lvl" (NRPN 2) to 0 at 0.5 s, its number sent in both orders so that either
+            // number mode the user chose selects it.
+            for (const std::array<std::uint8_t, 3> m : {std::array<std::uint8_t, 3>{0xB0, 99, 2},
+                                                        {0xB0, 98, 0},
+                                                        {0xB0, 6, 0},
+                                                        {0xB0, 99, 0},
+                                                        {0xB0, 98, 2},
+                                                        {0xB0, 6, 0}})
+                o.midi.push_back({0.5, m});
+        }
+        EXPECT_EQ(offline::render(o, target, error), offline::RenderOk) << error;
+        offline::AudioData out;
+        EXPECT_TRUE(offline::read_audio(o.output, out, error)) << error;
+        return out.channels[0];
+    };
+    const std::vector<float> plain = render(false), midi = render(true);
+    ASSERT_EQ(plain.size(), midi.size());
+    EXPECT_EQ(midi[0], plain[0]) << "before the message nothing changes";
+    EXPECT_GT(std::fabs(plain[33075]), 0.1f);
+    EXPECT_LT(std::fabs(midi[33075]), 1e-4f) << "the second click is muted";
 }
 
 TEST(Vst2Target, RefusesWhatIsNotAPlugin) {

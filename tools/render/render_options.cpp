@@ -37,6 +37,24 @@ bool read_int(std::string_view text, int& out) {
     return true;
 }
 
+// "B0 07 7F": three bytes in hex, a status byte first.
+bool read_midi_bytes(std::string_view text, std::array<std::uint8_t, 3>& out) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (k == 3 || i + 2 > text.size()) return false;
+        unsigned v = 0;
+        const auto r = std::from_chars(text.data() + i, text.data() + i + 2, v, 16);
+        if (r.ec != std::errc() || r.ptr != text.data() + i + 2) return false;
+        out[k++] = static_cast<std::uint8_t>(v);
+        i += 2;
+    }
+    return k == 3 && out[0] >= 0x80 && out[1] < 0x80 && out[2] < 0x80;
+}
+
 // Applies one option with its value; returns an empty string or the problem.
 std::string apply_option(std::string_view name, std::string_view value, RenderOptions& o) {
     if (name == "--param") {
@@ -66,6 +84,17 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
             return "--automate needs SECONDS:NAME=X with X from 0 to 1, got \"" + one_line(value) +
                    "\"";
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
+        return {};
+    }
+    if (name == "--midi") {
+        const auto colon = value.find(':');
+        double at = 0.0;
+        std::array<std::uint8_t, 3> bytes{};
+        if (colon == std::string_view::npos || !read_number(value.substr(0, colon), at) ||
+            !(at >= 0.0 && at <= 86400.0) || !read_midi_bytes(value.substr(colon + 1), bytes))
+            return "--midi needs SECONDS:STATUS DATA1 DATA2 in hex (\"2.5:B0 07 7F\"), got \"" +
+                   one_line(value) + "\"";
+        o.midi.push_back({at, bytes});
         return {};
     }
     if (name == "--plugin") {
@@ -108,8 +137,9 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
 }
 
 bool takes_value(std::string_view name) {
-    return name == "--param" || name == "--value" || name == "--automate" || name == "--program" ||
-           name == "--plugin" || name == "--tempo" || name == "--block" || name == "--tail";
+    return name == "--param" || name == "--value" || name == "--automate" || name == "--midi" ||
+           name == "--program" || name == "--plugin" || name == "--tempo" || name == "--block" ||
+           name == "--tail";
 }
 
 } // namespace

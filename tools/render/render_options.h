@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +26,13 @@ struct RenderOptions {
         bool operator==(const Automation&) const = default;
     };
     std::vector<Automation> automation;
+    // Short MIDI messages from the host's event stream, at a time in seconds.
+    struct MidiMessage {
+        double seconds;
+        std::array<std::uint8_t, 3> bytes;
+        bool operator==(const MidiMessage&) const = default;
+    };
+    std::vector<MidiMessage> midi;
     std::optional<double> tempo;
     // A factory program, loaded before the texts and values.
     std::optional<int> program;

@@ -3,6 +3,7 @@
 #include "framework/dsp_interface.h"
 #include "presets/bank_manager.h"
 
+#include <cstdint>
 #include <string>
 
 namespace offline {
@@ -26,6 +27,10 @@ public:
     // Resets the effect to start processing.
     virtual void start() = 0;
     virtual void process(float** inputs, float** outputs, int frames) = 0;
+    // Whether the target takes MIDI from the host's event stream.
+    virtual bool takes_midi() { return false; }
+    // One short message before the next process call.
+    virtual void send_midi(const std::uint8_t* bytes) { (void)bytes; }
 };
 
 // An algorithm driven directly, as the host binding would; programs from a given bank.

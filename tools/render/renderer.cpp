@@ -3,6 +3,7 @@
 #include "render/audio_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -77,10 +78,12 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error)
             }
             value_indices.push_back(index);
         }
+        // Automation and MIDI both land on their frame; a step is one or the other.
         struct Step {
             std::int64_t frame;
-            int index;
+            int index; // -1: a MIDI message
             float value;
+            std::array<std::uint8_t, 3> midi;
         };
         std::vector<Step> steps;
         for (const auto& a : options.automation) {
@@ -89,8 +92,14 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error)
                 error = "unknown parameter " + a.name;
                 return RenderUsageError;
             }
-            steps.push_back({0, index, static_cast<float>(a.value)});
+            steps.push_back({0, index, static_cast<float>(a.value), {}});
         }
+        if (!options.midi.empty() && !algo.takes_midi()) {
+            error = "the plug-in takes no MIDI";
+            return RenderUsageError;
+        }
+        for (const auto& m : options.midi)
+            steps.push_back({0, -1, 0.0f, m.bytes});
 
         AudioData in;
         if (!read_audio(options.input, in, error)) return RenderIoError;
@@ -113,8 +122,12 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error)
                                       static_cast<float>(options.values[k].second));
         algo.start();
 
-        for (std::size_t k = 0; k < steps.size(); ++k)
-            steps[k].frame = std::llround(options.automation[k].seconds * in.rate);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const double seconds = k < options.automation.size()
+                                       ? options.automation[k].seconds
+                                       : options.midi[k - options.automation.size()].seconds;
+            steps[k].frame = std::llround(seconds * in.rate);
+        }
         std::stable_sort(steps.begin(), steps.end(),
                          [](const Step& a, const Step& b) { return a.frame < b.frame; });
         std::size_t next_step = 0;
@@ -139,8 +152,11 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error)
         for (std::int64_t pos = 0, n = 0; pos < total; pos += n) {
             // Automation lands on its frame: the block is cut there, as hosts do.
             while (next_step < steps.size() && steps[next_step].frame <= pos) {
-                algo.set_param_normalized(steps[next_step].index, steps[next_step].value);
-                ++next_step;
+                const Step& step = steps[next_step++];
+                if (step.index >= 0)
+                    algo.set_param_normalized(step.index, step.value);
+                else
+                    algo.send_midi(step.midi.data());
             }
             std::int64_t len = std::min<std::int64_t>(options.block, total - pos);
             if (next_step < steps.size()) len = std::min(len, steps[next_step].frame - pos);

@@ -92,6 +92,22 @@ void Vst2Target::start() {
     dispatch(vst2::effMainsChanged, 0, 1);
 }
 
+bool Vst2Target::takes_midi() {
+    return dispatch(vst2::effCanDo, 0, 0, const_cast<char*>("receiveVstEvents")) == 1;
+}
+
+void Vst2Target::send_midi(const std::uint8_t* bytes) {
+    vst2::VstMidiEvent event{};
+    event.type = vst2::kVstMidiType;
+    event.byteSize = static_cast<std::int32_t>(sizeof(event));
+    for (int i = 0; i < 3; ++i)
+        event.midiData[i] = static_cast<char>(bytes[i]);
+    vst2::VstEvents list{};
+    list.numEvents = 1;
+    list.events[0] = reinterpret_cast<vst2::VstEvent*>(&event);
+    dispatch(vst2::effProcessEvents, 0, 0, &list);
+}
+
 void Vst2Target::process(float** inputs, float** outputs, int frames) {
     effect_->processReplacing(effect_, inputs, outputs, frames);
 }

@@ -29,6 +29,8 @@ public:
     void set_tempo(double bpm) override;
     void start() override;
     void process(float** inputs, float** outputs, int frames) override;
+    bool takes_midi() override;
+    void send_midi(const std::uint8_t* bytes) override;
 
 private:
     static std::intptr_t VST2_CALL callback(vst2::AEffect* e, std::int32_t op, std::int32_t index,
