@@ -11,7 +11,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
     libbenchmark-dev libsndfile1-dev
     # The skin is drawn at build time: vector drawing, glyphs and the font they come from.
-    libcairo2-dev libfreetype-dev fonts-dejavu-core
+    libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     # The Windows libraries: cross compilers, and Wine (with its 32-bit side) to test them.
     mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64)
 

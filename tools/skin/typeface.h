@@ -41,7 +41,7 @@ private:
     mutable double size_ = 0;
 };
 
-// The DejaVu files of Debian's fonts-dejavu-core.
+// The DejaVu files of Debian's fonts-dejavu-core and fonts-dejavu-extra (the condensed cut).
 std::string dejavu_path(const std::string& file_name);
 
 } // namespace skin
