@@ -4,6 +4,7 @@
 #include "gui/event_listener_interface.h"
 #include "gui/messages.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace diviva {
@@ -205,6 +206,29 @@ void ControlInterface::set_overlay(int index, const PicDataInterface* picture, P
 void ControlInterface::set_overlay_index(int index) {
     overlay_index_ = index;
     invalidate();
+}
+
+double ControlInterface::now() {
+    if (clock_ != nullptr) return clock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+Box ControlInterface::to_control(const Box& b) const {
+    return {b.left - position_.x, b.top - position_.y, b.right - position_.x,
+            b.bottom - position_.y};
+}
+
+void ControlInterface::draw_layer(const Picture& picture, const Box& box, const DrawTarget& target,
+                                  float opacity) {
+    if (opacity < 1.0f)
+        picture.draw_at(0.0f, 0.0f, box, target, opacity);
+    else
+        picture.draw(box, target);
+}
+
+void ControlInterface::draw_overlay(const Box& box, const DrawTarget& target) const {
+    if (const Picture* overlay = current_overlay()) overlay->draw(box, target);
 }
 
 const Picture* ControlInterface::current_overlay() const {

@@ -95,10 +95,29 @@ public:
     Point get_rel_position() const { return rel_position_; }
     void set_refresh_on_change(bool on) { refresh_on_change_ = on; }
 
+    // Process-wide: drags read absolute mouse positions under plain capture instead of the
+    // relative motion of a hidden cursor, for systems and tablets where the latter misbehaves.
+    static void set_compatible_mouse(bool on) { compatible_mouse_ = on; }
+    static bool is_compatible_mouse() { return compatible_mouse_; }
+
+    // Seconds on a monotonic clock; input messages carry no time, ticks do. Replaceable so
+    // that gestures can be replayed at chosen times; null restores the steady clock.
+    using Clock = double (*)();
+    static void set_clock(Clock clock) { clock_ = clock; }
+    static double now();
+
 protected:
     int pass_up(MessageInterface& message);
     // The overlay to draw on top, or null.
     const Picture* current_overlay() const;
+    // The window box of a redraw in this control's coordinates.
+    Box to_control(const Box& window_box) const;
+    // Opacity below 1 blends; a whole picture is drawn as is.
+    static void draw_layer(const Picture& picture, const Box& box, const DrawTarget& target,
+                           float opacity = 1.0f);
+    void draw_overlay(const Box& box, const DrawTarget& target) const;
+    // Up-messages a control sends itself, so they take the route through its group.
+    int send(MessageInterface& message) { return handle_message(message); }
 
     double value_ = 0.0;
     Point position_;
@@ -115,6 +134,9 @@ protected:
 
 private:
     bool set_value(double value, int source, bool user);
+
+    static inline bool compatible_mouse_ = false;
+    static inline Clock clock_ = nullptr;
 };
 
 } // namespace diviva
