@@ -237,4 +237,11 @@ const Picture* ControlInterface::current_overlay() const {
     return empty ? nullptr : &pic;
 }
 
+void ControlInterface::set_layer(Picture& slot, int bit, const PicDataInterface* picture,
+                                 Point origin) {
+    slot.set_picture(picture);
+    slot.set_origin(origin);
+    layers_ = picture != nullptr ? layers_ | bit : layers_ & ~bit;
+}
+
 } // namespace diviva

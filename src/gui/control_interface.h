@@ -116,6 +116,8 @@ protected:
     static void draw_layer(const Picture& picture, const Box& box, const DrawTarget& target,
                            float opacity = 1.0f);
     void draw_overlay(const Box& box, const DrawTarget& target) const;
+    // Shows a picture in one of the control's layers (bit), or takes it away with null.
+    void set_layer(Picture& slot, int bit, const PicDataInterface* picture, Point origin);
     // Up-messages a control sends itself, so they take the route through its group.
     int send(MessageInterface& message) { return handle_message(message); }
 
@@ -131,6 +133,8 @@ protected:
     bool notifying_ = false;
     std::vector<std::pair<Picture, bool>> overlays_;
     int overlay_index_ = -1;
+    // Which picture layers are in use; each control kind names its own bits.
+    int layers_ = 0;
 
 private:
     bool set_value(double value, int source, bool user);

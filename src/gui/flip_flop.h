@@ -1,47 +1,30 @@
 #pragma once
 
-#include "gui/control_interface.h"
-
-#include <vector>
+#include "gui/framed_button.h"
 
 namespace diviva {
 
 // A two-state toggle. Each click flips the value between 0 and 1; the pictures follow through
 // a transition over `duration`, or at once when it is 0.
-class FlipFlop : public ControlInterface {
+class FlipFlop : public FramedButton {
 public:
-    enum Layer { LayerBody = 1, LayerFocus = 2 };
+    FlipFlop() : FramedButton(0.0) {}
 
-    FlipFlop();
-
-    void set_body_picture(const PicDataInterface* picture, Point origin);
-    void set_focus_picture(const PicDataInterface* picture, Point origin);
-    void set_frame_count(int count);
-    void set_frame(int index, const PicDataInterface* picture, Point origin);
-    void set_duration(double seconds) { duration_ = seconds; }
     double get_phase() const { return phase_; }
-    int get_timer_id() const { return timer_id_; }
-    // The frame the phase shows.
-    int get_frame_index() const;
 
     // Outside an animation the pictures follow the value, whoever set it.
     void refresh() override;
     void cancel_interaction() override;
-    void on_focus(bool) override { refresh(); }
-    int on_redraw(Redraw& m) override;
     int on_mouse_click(MouseClick& m) override;
     int on_notify(Notify& m) override;
 
-private:
-    void stop_timer();
+protected:
+    double level() const override { return phase_; }
 
-    Picture body_, focus_picture_;
-    std::vector<std::pair<Picture, bool>> frames_;
-    double duration_ = 0.0;
-    double press_time_ = 0.0;
+private:
+    void end_animation();
+
     double phase_ = 0.0;
-    int layers_ = 0;
-    int timer_id_ = -1;
     bool animating_ = false;
 };
 

@@ -15,13 +15,8 @@ constexpr int SourceGlide = 50;
 
 Knob::Knob() : behaviour_(*this) {}
 
-void Knob::set_layer(Picture& slot, int bit, const PicDataInterface* picture, Point origin) {
-    slot.set_picture(picture);
-    slot.set_origin(origin);
-    if (picture != nullptr)
-        layers_ |= bit;
-    else
-        layers_ &= ~bit;
+void Knob::show_layer(Picture& slot, int bit, const PicDataInterface* picture, Point origin) {
+    set_layer(slot, bit, picture, origin);
     refresh();
 }
 
@@ -32,25 +27,25 @@ void Knob::clear_layer(Picture& slot, int bit) {
 }
 
 void Knob::set_body_picture(const PicDataInterface* p, Point o) {
-    set_layer(body_, LayerBody, p, o);
+    show_layer(body_, LayerBody, p, o);
 }
 void Knob::clear_body_picture() {
     clear_layer(body_, LayerBody);
 }
 void Knob::set_focus_picture(const PicDataInterface* p, Point o) {
-    set_layer(focus_picture_, LayerFocus, p, o);
+    show_layer(focus_picture_, LayerFocus, p, o);
 }
 void Knob::clear_focus_picture() {
     clear_layer(focus_picture_, LayerFocus);
 }
 void Knob::set_hover_picture(const PicDataInterface* p, Point o) {
-    set_layer(hover_picture_, LayerHover, p, o);
+    show_layer(hover_picture_, LayerHover, p, o);
 }
 void Knob::clear_hover_picture() {
     clear_layer(hover_picture_, LayerHover);
 }
 void Knob::set_pointer_picture(const PicDataInterface* p, Point o) {
-    set_layer(pointer_, LayerPointer, p, o);
+    show_layer(pointer_, LayerPointer, p, o);
 }
 void Knob::clear_pointer_picture() {
     clear_layer(pointer_, LayerPointer);
@@ -59,19 +54,19 @@ void Knob::set_second_pointer_picture(const PicDataInterface* p, Point o, float 
                                       float offset_y) {
     second_offset_x_ = offset_x;
     second_offset_y_ = offset_y;
-    set_layer(second_pointer_, LayerSecondPointer, p, o);
+    show_layer(second_pointer_, LayerSecondPointer, p, o);
 }
 void Knob::clear_second_pointer_picture() {
     clear_layer(second_pointer_, LayerSecondPointer);
 }
 void Knob::set_overlay_picture(const PicDataInterface* p, Point o) {
-    set_layer(overlay_, LayerOverlay, p, o);
+    show_layer(overlay_, LayerOverlay, p, o);
 }
 void Knob::clear_overlay_picture() {
     clear_layer(overlay_, LayerOverlay);
 }
 void Knob::set_drag_picture(const PicDataInterface* p, Point o) {
-    set_layer(drag_picture_, LayerDrag, p, o);
+    show_layer(drag_picture_, LayerDrag, p, o);
 }
 void Knob::clear_drag_picture() {
     clear_layer(drag_picture_, LayerDrag);

@@ -76,7 +76,8 @@ public:
     int on_notify(Notify& m) override;
 
 private:
-    void set_layer(Picture& slot, int bit, const PicDataInterface* picture, Point origin);
+    // A layer's picture changes what the knob shows at once.
+    void show_layer(Picture& slot, int bit, const PicDataInterface* picture, Point origin);
     void clear_layer(Picture& slot, int bit);
     void end_press();
     void draw_picture(const Picture& p, float x, float y, float angle, const Box& box,
@@ -102,7 +103,6 @@ private:
     Point spin_anchor_;
     float spin_rate_ = 0.0f;
     Point click_pos_;
-    int layers_ = 0;
     bool released_ = false;
     bool pressed_ = false;
     bool hover_ = false;

@@ -7,15 +7,11 @@
 namespace diviva {
 
 void Switch::set_body_picture(const PicDataInterface* picture, Point origin) {
-    body_.set_picture(picture);
-    body_.set_origin(origin);
-    layers_ = picture != nullptr ? layers_ | LayerBody : layers_ & ~LayerBody;
+    set_layer(body_, LayerBody, picture, origin);
 }
 
 void Switch::set_focus_picture(const PicDataInterface* picture, Point origin) {
-    focus_picture_.set_picture(picture);
-    focus_picture_.set_origin(origin);
-    layers_ = picture != nullptr ? layers_ | LayerFocus : layers_ & ~LayerFocus;
+    set_layer(focus_picture_, LayerFocus, picture, origin);
 }
 
 void Switch::set_position_count(int count) {

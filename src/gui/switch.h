@@ -29,7 +29,6 @@ public:
 private:
     Picture body_, focus_picture_;
     std::vector<Picture> positions_;
-    int layers_ = 0;
     bool pressed_ = false;
 };
 

@@ -6,15 +6,11 @@
 namespace diviva {
 
 void TextBox::set_background_picture(const PicDataInterface* picture, Point origin) {
-    background_.set_picture(picture);
-    background_.set_origin(origin);
-    layers_ = picture != nullptr ? layers_ | LayerBackground : layers_ & ~LayerBackground;
+    set_layer(background_, LayerBackground, picture, origin);
 }
 
 void TextBox::set_frame_picture(const PicDataInterface* picture, Point origin) {
-    frame_picture_.set_picture(picture);
-    frame_picture_.set_origin(origin);
-    layers_ = picture != nullptr ? layers_ | LayerFrame : layers_ & ~LayerFrame;
+    set_layer(frame_picture_, LayerFrame, picture, origin);
 }
 
 void TextBox::set_text_area(std::int32_t width, std::int32_t height, std::int32_t alignment,

@@ -42,7 +42,6 @@ private:
     TextLayout layout_;
     const FontInterface* font_ = nullptr;
     std::string prompt_;
-    int layers_ = 0;
     bool editable_ = false;
     bool editing_ = false;
 };
