@@ -2,7 +2,7 @@
 // list to a parameter change, and one parameter echoed as controllers.
 #include "dsp/algo.h"
 #include "framework/host_dsp_interface.h"
-#include "host/plugin_cmd_interface.h"
+#include "framework/plugin_cmd_interface.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"

@@ -3,8 +3,8 @@
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "dsp/lfo_params.h"
-#include "dsp/time_unit_converter.h"
 #include "framework/text_buffer.h"
+#include "framework/time_unit_converter.h"
 
 #include <cstdio>
 #include <cstring>

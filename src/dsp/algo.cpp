@@ -1,11 +1,12 @@
 #include "dsp/algo.h"
 
-#include "dsp/time_unit_converter.h"
+#include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
+#include "framework/midi_map_setup_interface.h"
+#include "framework/program_values_interface.h"
 #include "framework/property_table.h"
-#include "midi/controller_key.h"
-#include "midi/midi_mgr.h"
-#include "presets/program_slot.h"
+#include "framework/time_unit_converter.h"
+#include "framework/version.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,8 @@ Algo::~Algo() = default;
 
 double Algo::get_num_property(const char* name) const {
     return zevu::find_num_property(
-        {{"can_mono", 1.0}, {"can_scaled_val", 0.0}, {"plugin_version", 1.34}}, name);
+        {{"can_mono", 1.0}, {"can_scaled_val", 0.0}, {"plugin_version", zevu::PluginVersion}},
+        name);
 }
 
 std::string Algo::get_str_property(const char* name) const {
@@ -66,7 +68,7 @@ void Algo::init() {
     flags_->update();
     tempo_->update();
 
-    if (zevu::MidiMgr* midi = host_ != nullptr ? host_->use_midi_mgr() : nullptr) {
+    if (zevu::MidiMapSetupInterface* midi = host_ != nullptr ? host_->use_midi_mgr() : nullptr) {
         midi->load_options(name_);
         midi->reset_control_map();
         // NRPN 121 + k positions LFO k.
@@ -124,7 +126,7 @@ void Algo::set_tempo(float bpm) {
     tempo_->update();
 }
 
-void Algo::load_program(const zevu::ProgramSlot& slot) {
+void Algo::load_program(const zevu::ProgramValuesInterface& slot) {
     const bool skip_tempo = !host_has_no_tempo_.load(std::memory_order_relaxed);
     const int n = std::min(slot.get_nbr_params(), param_count());
     for (int i = 0; i < n; ++i) {
@@ -135,7 +137,7 @@ void Algo::load_program(const zevu::ProgramSlot& slot) {
     }
 }
 
-void Algo::store_program(zevu::ProgramSlot& slot) {
+void Algo::store_program(zevu::ProgramValuesInterface& slot) {
     slot.resize_params(param_count());
     for (int i = 0; i < param_count(); ++i)
         slot.set_param(i, param_at(i)->get_normalized());

@@ -54,8 +54,8 @@ public:
     void reset() override;
     void set_tempo(float bpm) override;
     void editor_closed() override {}
-    void load_program(const zevu::ProgramSlot& slot) override;
-    void store_program(zevu::ProgramSlot& slot) override;
+    void load_program(const zevu::ProgramValuesInterface& slot) override;
+    void store_program(zevu::ProgramValuesInterface& slot) override;
     int process_replacing(float** outputs, float** inputs, int frames, int) override;
     int process_adding(float** outputs, float** inputs, int frames, int) override;
 

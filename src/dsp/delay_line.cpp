@@ -3,7 +3,7 @@
 #include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
 #include "dsp/stereo_tap_delay.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "dsp/lfo_base_glide.h"
 #include "dsp/lfo_oscillator.h"
 #include "dsp/lfo_params.h"
+#include "framework/meta_control_interface.h"
 #include "framework/notifier_interface.h"
 #include "framework/plugin_internal.h"
 
@@ -16,7 +17,9 @@ namespace zevu {
 // One LFO unit: wraps a main parameter, owns its period, depth and waveform parameters, and
 // produces the modulated value its owner reads. Parameter changes from any thread only set
 // flags; everything else runs on the audio thread in control_update.
-class FullLfoParamBase : public NotifiedInterface, public NotifierInterface {
+class FullLfoParamBase : public NotifiedInterface,
+                         public NotifierInterface,
+                         public MetaControlInterface {
 public:
     // Leaves the oscillator output as it is.
     struct DefaultAmpModifier {
@@ -26,9 +29,9 @@ public:
     ~FullLfoParamBase() override;
 
     // Positions the phase (fraction of a period, 0..1) at the next control block.
-    virtual void set_phase(float x);
+    void set_phase(float x) override;
     // Re-times the oscillator from the period parameter and the tempo.
-    virtual void update_period();
+    void update_period() override;
 
     // Once per control block on the audio thread.
     void control_update(int n);
@@ -41,7 +44,7 @@ public:
     double get_base() const { return glide_.current(); }
     double get_depth() const { return depth_; }
 
-    NormalizedParamInterface* use_main() const { return main_.get(); }
+    NormalizedParamInterface* use_main() const override { return main_.get(); }
     ParamLfoPer* use_period_param() const { return period_.get(); }
     ParamLfoDepth* use_depth_param() const { return depth_param_.get(); }
     ParamLfoWf* use_waveform_param() const { return waveform_.get(); }

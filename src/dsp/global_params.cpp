@@ -1,7 +1,7 @@
 #include "dsp/global_params.h"
 
-#include "dsp/time_unit_converter.h"
 #include "framework/text_buffer.h"
+#include "framework/time_unit_converter.h"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "dsp/delay_move.h"
 #include "dsp/float4.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dsp/tabled_param.h"
-#include "dsp/time_unit_converter.h"
 #include "framework/text_buffer.h"
+#include "framework/time_unit_converter.h"
 
 #include <algorithm>
 

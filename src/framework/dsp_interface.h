@@ -9,7 +9,7 @@ namespace zevu {
 
 class HostDspInterface;
 class GuiInterface;
-class ProgramSlot;
+class ProgramValuesInterface;
 
 // What the host binding, the host adapters, the preset manager and the editor require of the
 // algorithm.
@@ -39,8 +39,8 @@ public:
     virtual void reset() = 0;
     virtual void set_tempo(float bpm) = 0;
     virtual void editor_closed() = 0;
-    virtual void load_program(const ProgramSlot& slot) = 0;
-    virtual void store_program(ProgramSlot& slot) = 0;
+    virtual void load_program(const ProgramValuesInterface& slot) = 0;
+    virtual void store_program(ProgramValuesInterface& slot) = 0;
     virtual int process_replacing(float** outputs, float** inputs, int frames, int reserved) = 0;
     virtual int process_adding(float** outputs, float** inputs, int frames, int reserved) = 0;
 };

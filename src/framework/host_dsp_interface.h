@@ -2,7 +2,7 @@
 
 namespace zevu {
 
-class MidiMgr;
+class MidiMapSetupInterface;
 
 // What the host reports about time: the caller says whether it wants the tempo; the adapter
 // answers whether the host gave time information at all and the tempo when valid.
@@ -22,7 +22,7 @@ public:
     virtual void get_tempo_info(TempoInfo& info) = 0;
     virtual bool is_input_connected(int bus, int channel) = 0;
     virtual bool is_output_connected(int bus, int channel) = 0;
-    virtual MidiMgr* use_midi_mgr() = 0;
+    virtual MidiMapSetupInterface* use_midi_mgr() = 0;
 };
 
 } // namespace zevu

@@ -1,8 +1,8 @@
 #include "framework/plugin_internal.h"
 
-#include "dsp/full_lfo_param.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/meta_control_interface.h"
 #include "framework/mod_param_kinds.h"
+#include "framework/time_unit_converter.h"
 
 namespace zevu {
 
@@ -18,7 +18,7 @@ void PluginInternal::add_param(ParamRef param) {
     ++registrations_;
 }
 
-void PluginInternal::add_meta_control(FullLfoParamBase* lfo) {
+void PluginInternal::add_meta_control(MetaControlInterface* lfo) {
     meta_controls_.push_back(lfo);
 }
 
@@ -27,7 +27,7 @@ TimeUnitConverter* PluginInternal::use_time_unit_converter() {
 }
 
 void PluginInternal::update_meta_controls() {
-    for (FullLfoParamBase* lfo : meta_controls_)
+    for (MetaControlInterface* lfo : meta_controls_)
         lfo->update_period();
 }
 

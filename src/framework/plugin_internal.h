@@ -10,7 +10,7 @@ class TimeUnitConverter;
 
 namespace zevu {
 
-class FullLfoParamBase;
+class MetaControlInterface;
 
 using ParamRef = std::shared_ptr<NormalizedParamInterface>;
 
@@ -23,7 +23,7 @@ public:
     virtual ~PluginInternal();
 
     virtual void add_param(ParamRef param);
-    virtual void add_meta_control(FullLfoParamBase* lfo);
+    virtual void add_meta_control(MetaControlInterface* lfo);
     virtual TimeUnitConverter* use_time_unit_converter();
     virtual void update_meta_controls();
 
@@ -31,14 +31,14 @@ public:
     NormalizedParamInterface* param_at(int index) const { return params_[index].get(); }
     const ParamRef& param_ref(int index) const { return params_[index]; }
     int meta_control_count() const { return static_cast<int>(meta_controls_.size()); }
-    FullLfoParamBase* meta_control(int k) const { return meta_controls_[k]; }
+    MetaControlInterface* meta_control(int k) const { return meta_controls_[k]; }
     const std::vector<NormalizedParamInterface*>& midi_mod_params() const { return midi_mod_; }
     const std::vector<NormalizedParamInterface*>& multi_mod_params() const { return multi_mod_; }
     std::uint32_t registration_count() const { return registrations_; }
 
 private:
     std::vector<ParamRef> params_;
-    std::vector<FullLfoParamBase*> meta_controls_;
+    std::vector<MetaControlInterface*> meta_controls_;
     std::vector<NormalizedParamInterface*> midi_mod_;
     std::vector<NormalizedParamInterface*> multi_mod_;
     std::uint32_t registrations_ = 0;

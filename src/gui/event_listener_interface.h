@@ -6,11 +6,15 @@ namespace diviva {
 
 class MessageInterface;
 
-// How a control reports to the program. `source` tells who made a value change: 200 the user
-// through the control, other codes the program.
+// How a control reports to the program. `source` tells who made a value change: the user
+// through the control, a knob's glide after release, or the program refreshing the control.
+// The editor passes a control's source on as the change's priority, so these codes are the
+// priorities of those sources.
 class EventListenerInterface : public EventSourceInterface {
 public:
     static constexpr int SourceUser = 200;
+    static constexpr int SourceGlide = 50;
+    static constexpr int SourceRefresh = 1;
 
     ~EventListenerInterface() override = default;
 

@@ -9,8 +9,8 @@
 namespace diviva {
 
 namespace {
-constexpr int SourceUser = 200;
-constexpr int SourceGlide = 50;
+constexpr int SourceUser = EventListenerInterface::SourceUser;
+constexpr int SourceGlide = EventListenerInterface::SourceGlide;
 } // namespace
 
 Knob::Knob() : behaviour_(*this) {}

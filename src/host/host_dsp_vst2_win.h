@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/host_dsp_interface.h"
+#include "midi/midi_mgr.h"
 
 namespace zevu {
 

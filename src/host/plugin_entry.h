@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/param_priority.h"
-#include "host/vst2_abi.h"
+#include "vst2/vst2_abi.h"
 
 namespace zevu {
 

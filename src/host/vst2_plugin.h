@@ -4,10 +4,10 @@
 #include "framework/gui_interface.h"
 #include "framework/host_dsp_interface.h"
 #include "framework/midi_receiver_interface.h"
+#include "framework/plugin_cmd_interface.h"
 #include "host/param_priority.h"
-#include "host/plugin_cmd_interface.h"
-#include "host/vst2_abi.h"
 #include "presets/bank_manager.h"
+#include "vst2/vst2_abi.h"
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "midi/midi_control_map.h"
 
-#include "midi/controller_key.h"
+#include "framework/controller_key.h"
 
 namespace zevu {
 

@@ -1,8 +1,8 @@
 #include "midi/midi_in_cc_mixin.h"
 
+#include "framework/controller_key.h"
 #include "framework/dsp_interface.h"
-#include "host/plugin_cmd_interface.h"
-#include "midi/controller_key.h"
+#include "framework/plugin_cmd_interface.h"
 #include "midi/midi_mgr.h"
 
 namespace zevu {

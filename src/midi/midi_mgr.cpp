@@ -1,11 +1,11 @@
 #include "midi/midi_mgr.h"
 
 #include "config/conf_key.h"
+#include "framework/controller_key.h"
 #include "framework/dsp_interface.h"
 #include "framework/nearest_int.h"
 #include "framework/normalized_param_interface.h"
 #include "framework/text_buffer.h"
-#include "midi/controller_key.h"
 #include "midi/midi_dev_interface.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "sys/persistent_key_list.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/setting_client_interface.h"
+#include "framework/midi_map_setup_interface.h"
 #include "framework/midi_receiver_interface.h"
 #include "midi/midi_control_map.h"
 #include "midi/midi_dev_link.h"
@@ -36,7 +37,9 @@ struct MidiOptions {
 // MidiControlMap); changes to the map are made by one writer at a time. The editor thread
 // waits for the writer flag; the MIDI thread only tries it, and a learning step that finds it
 // taken is left to the next controller message.
-class MidiMgr : public MidiReceiverInterface, public basic::SettingClientInterface {
+class MidiMgr : public MidiReceiverInterface,
+                public MidiMapSetupInterface,
+                public basic::SettingClientInterface {
 public:
     static constexpr const char* IdPrefix = "id_";
     static constexpr const char* CcPrefix = "cc_";
@@ -76,17 +79,17 @@ public:
     PluginCmdInterface* use_cmd() const { return cmd_; }
 
     // Options.
-    void load_options(const std::string& plugin_name);
+    void load_options(const std::string& plugin_name) override;
     int get_nrpn_mode() const { return options_.nrpn_mode.load(std::memory_order_relaxed); }
     int get_autobind_mode() const { return options_.autobind_mode.load(std::memory_order_relaxed); }
     // Stores the mode at once; the mode changes only when the store took it.
     bool set_nrpn_mode(int mode);
 
     // The map.
-    void reset_control_map();
+    void reset_control_map() override;
     // False when type and number name no controller MIDI can carry, or the target is out of
     // reach; nothing changes then.
-    bool bind(int target, int type, int number);
+    bool bind(int target, int type, int number) override;
     void unbind_index(int target);
     Mapping map_controller(std::int32_t key, int value);
     std::int32_t key_of(int target) const { return map_.key_of(target); }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "host/vst2_abi.h"
 #include "midi/midi_dev_sel_comp_interface.h"
 #include "midi/vst2_midi_in.h"
 #include "midi/vst2_midi_out.h"
+#include "vst2/vst2_abi.h"
 
 namespace zevu {
 

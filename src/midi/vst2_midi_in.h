@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/vst2_abi.h"
 #include "midi/midi_in_cc_mixin.h"
+#include "vst2/vst2_abi.h"
 
 #include <atomic>
 

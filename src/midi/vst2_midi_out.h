@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/vst2_abi.h"
 #include "midi/midi_out_4b_packet_mixin.h"
+#include "vst2/vst2_abi.h"
 
 #include <array>
 #include <atomic>

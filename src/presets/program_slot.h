@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/program_values_interface.h"
 #include "presets/serializable_interface.h"
 
 #include <cstdint>
@@ -10,15 +11,19 @@ namespace zevu {
 
 // One program: the normalized value of every parameter in registry order, a name, an opaque
 // byte block and an opaque word carried along unchanged. Its image is one record of a bank.
-class ProgramSlot : public basic::SerializableInterface {
+class ProgramSlot final : public basic::SerializableInterface, public ProgramValuesInterface {
 public:
     static constexpr int NameField = 64;
     static constexpr int HeaderSize = 12;
 
-    int get_nbr_params() const { return static_cast<int>(params_.size()); }
-    void resize_params(int count) { params_.resize(static_cast<std::size_t>(count), 0.0f); }
-    float get_param(int index) const { return params_[static_cast<std::size_t>(index)]; }
-    void set_param(int index, float value) { params_[static_cast<std::size_t>(index)] = value; }
+    int get_nbr_params() const override { return static_cast<int>(params_.size()); }
+    void resize_params(int count) override {
+        params_.resize(static_cast<std::size_t>(count), 0.0f);
+    }
+    float get_param(int index) const override { return params_[static_cast<std::size_t>(index)]; }
+    void set_param(int index, float value) override {
+        params_[static_cast<std::size_t>(index)] = value;
+    }
 
     std::string get_name() const { return name_; }
     void set_name(const std::string& name) { name_ = name; }

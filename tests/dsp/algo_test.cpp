@@ -1,5 +1,5 @@
 #include "dsp/delay_move.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 #include "presets/program_slot.h"
 #include "support/algo_rig.h"
 #include "support/signal.h"
@@ -258,7 +258,9 @@ TEST(Algo, PropertiesAndMetaControls) {
     rig.algo->set_meta_param(121 + 27, 0.5f);
     rig.algo->set_meta_param(120, 0.5f);
     rig.run(noise(256, 1), noise(256, 2), 256);
-    EXPECT_NEAR(rig.algo->meta_control(15)->oscillator().get_phase(), 8.0, 0.2);
+    const auto* lfo = dynamic_cast<const zevu::FullLfoParamBase*>(rig.algo->meta_control(15));
+    ASSERT_NE(lfo, nullptr);
+    EXPECT_NEAR(lfo->oscillator().get_phase(), 8.0, 0.2);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 #include "support/test_params.h"
 
 #include <gtest/gtest.h>

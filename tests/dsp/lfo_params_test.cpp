@@ -1,5 +1,5 @@
 #include "dsp/lfo_params.h"
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 #include "support/test_params.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
-#include "dsp/time_unit_converter.h"
 #include "framework/mod_param_kinds.h"
 #include "framework/plugin_internal.h"
 #include "framework/property_table.h"
+#include "framework/time_unit_converter.h"
 #include "support/test_params.h"
 
 #include <gtest/gtest.h>

@@ -176,8 +176,8 @@ public:
     void reset() override {}
     void set_tempo(float) override {}
     void editor_closed() override {}
-    void load_program(const ProgramSlot&) override {}
-    void store_program(ProgramSlot&) override {}
+    void load_program(const ProgramValuesInterface&) override {}
+    void store_program(ProgramValuesInterface&) override {}
     int process_replacing(float**, float**, int n, int) override { return n; }
     int process_adding(float**, float**, int n, int) override { return n; }
 

@@ -1,6 +1,6 @@
 #include "config/conf_key.h"
 #include "config/conf_key_factory.h"
-#include "midi/controller_key.h"
+#include "framework/controller_key.h"
 #include "midi/lock_free_ring_fifo.h"
 #include "midi/midi_dev_sel_comp_interface.h"
 #include "midi/midi_rig.h"

@@ -1,7 +1,7 @@
 #include "config/conf_key.h"
 #include "config/conf_key_factory.h"
 #include "config/setting_mgr.h"
-#include "midi/controller_key.h"
+#include "framework/controller_key.h"
 #include "midi/midi_rig.h"
 #include "support/scratch_dir.h"
 #include "sys/persistent_key_list.h"

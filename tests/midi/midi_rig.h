@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/algo.h"
-#include "host/plugin_cmd_interface.h"
+#include "framework/plugin_cmd_interface.h"
 #include "midi/midi_dev_sel_dispatcher.h"
 #include "midi/midi_mgr.h"
 #include "midi/vst2_midi_dev_sel_comp.h"

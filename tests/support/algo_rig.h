@@ -18,7 +18,7 @@ class FakeHost : public zevu::HostDspInterface {
 public:
     double can_tempo = 0.0;
     bool right_connected = true;
-    zevu::MidiMgr* midi = nullptr;
+    zevu::MidiMapSetupInterface* midi = nullptr;
 
     double get_num_property(const char* name) override {
         return std::string(name) == "can_tempo" ? can_tempo : 0.0;
@@ -26,7 +26,7 @@ public:
     void get_tempo_info(zevu::TempoInfo& info) override { info.no_time_info = true; }
     bool is_input_connected(int, int) override { return true; }
     bool is_output_connected(int, int channel) override { return channel == 0 || right_connected; }
-    zevu::MidiMgr* use_midi_mgr() override { return midi; }
+    zevu::MidiMapSetupInterface* use_midi_mgr() override { return midi; }
 };
 
 // An algorithm started as a host starts it, with helpers to set parameters by name and run

@@ -3,6 +3,7 @@
 
 #include "framework/param_named.h"
 #include "framework/text_buffer.h"
+#include "presets/program_slot.h"
 #include "render/audio_file.h"
 #include "support/signal.h"
 #include "tools/tool_fixtures.h"
@@ -98,10 +99,10 @@ public:
     }
     void set_tempo(float bpm) override { log.push_back("tempo " + zevu::format_general(bpm)); }
     void editor_closed() override {}
-    void load_program(const zevu::ProgramSlot& slot) override {
-        log.push_back("program " + slot.get_name());
+    void load_program(const zevu::ProgramValuesInterface& slot) override {
+        log.push_back("program " + dynamic_cast<const zevu::ProgramSlot&>(slot).get_name());
     }
-    void store_program(zevu::ProgramSlot&) override {}
+    void store_program(zevu::ProgramValuesInterface&) override {}
     int process_replacing(float** outputs, float** inputs, int frames, int) override {
         if (log.back() != "process") log.push_back("process");
         const auto g = static_cast<float>(gain_->get_value());

@@ -19,7 +19,7 @@ public:
     void get_tempo_info(zevu::TempoInfo& info) override { info.no_time_info = true; }
     bool is_input_connected(int, int) override { return true; }
     bool is_output_connected(int, int) override { return true; }
-    zevu::MidiMgr* use_midi_mgr() override { return nullptr; }
+    zevu::MidiMapSetupInterface* use_midi_mgr() override { return nullptr; }
 
 private:
     bool supplies_tempo_;

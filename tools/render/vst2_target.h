@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/vst2_abi.h"
 #include "render/render_target.h"
 #include "testhost/plugin_library.h"
+#include "vst2/vst2_abi.h"
 
 #include <memory>
 #include <string>

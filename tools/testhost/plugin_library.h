@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/vst2_abi.h"
+#include "vst2/vst2_abi.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/vst2_abi.h"
 #include "testhost/plugin_library.h"
+#include "vst2/vst2_abi.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "midi/midi_auto_bind_mgr.h"
+#include "editor/midi_auto_bind_mgr.h"
 
 #include "framework/host_gui_interface.h"
 #include "midi/midi_mgr.h"

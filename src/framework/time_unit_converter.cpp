@@ -1,4 +1,4 @@
-#include "dsp/time_unit_converter.h"
+#include "framework/time_unit_converter.h"
 
 #include "framework/text_buffer.h"
 

@@ -1,9 +1,9 @@
+#include "editor/midi_auto_bind_mgr.h"
+#include "framework/controller_key.h"
 #include "framework/host_gui_interface.h"
 #include "gui/control_interface.h"
 #include "gui/ctrl_group_item.h"
 #include "gui/messages.h"
-#include "midi/controller_key.h"
-#include "midi/midi_auto_bind_mgr.h"
 #include "midi/midi_rig.h"
 
 #include <gtest/gtest.h>
