@@ -1,3 +1,4 @@
+#include "dsp/control_block.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "dsp/lfo_params.h"
@@ -21,7 +22,7 @@ public:
     double parse(const char*, bool& ok) const override { return ok = false, 0.0; }
 };
 
-// One control block of one running LFO unit; the algorithm runs 27 of them per 256 samples.
+// One control block of one running LFO unit; the algorithm runs 27 of them per block.
 void BM_LfoControlUpdate(benchmark::State& state) {
     zevu::PluginInternal plugin;
     auto main = std::make_shared<BenchParam>();
@@ -32,11 +33,11 @@ void BM_LfoControlUpdate(benchmark::State& state) {
     auto* wf = lfo.use_waveform_param();
     wf->change_normalized(static_cast<float>(state.range(0)) / 9.0f);
     for (auto _ : state) {
-        lfo.control_update(256);
+        lfo.control_update(ControlBlock);
         benchmark::DoNotOptimize(lfo.get_output());
     }
     state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 256.0,
+        benchmark::Counter(static_cast<double>(state.iterations()) * ControlBlock,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // Arguments: waveform, depth in percent (0: the unit only follows its base).

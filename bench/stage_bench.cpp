@@ -1,3 +1,4 @@
+#include "dsp/control_block.h"
 #include "dsp/distortion_stage.h"
 #include "dsp/filter_stage.h"
 #include "dsp/shelf_stage.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr int Piece = 256;
+constexpr int Piece = ControlBlock;
 
 std::vector<float> test_noise() {
     std::vector<float> v(Piece * 64);
@@ -20,7 +21,7 @@ std::vector<float> test_noise() {
     return v;
 }
 
-// Cycles through a few seconds of noise in 256-sample pieces, one control update per piece, as a
+// Cycles through a few seconds of noise in control-block pieces, one control update per piece, as a
 // delay line drives its stages; reports nanoseconds per sample.
 template <class Step> void run_pieces(benchmark::State& state, Step step) {
     const std::vector<float> src = test_noise();

@@ -1,5 +1,6 @@
 // Prints what one LFO unit does over time, one line per control block: a quick way to hear with
 // the eyes what a waveform, period, depth and tempo give before the whole effect runs.
+#include "dsp/control_block.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "dsp/lfo_params.h"
@@ -82,13 +83,14 @@ int main(int argc, char** argv) {
     lfo.use_period_param()->get_current_display(per_text, sizeof(per_text));
     std::printf("%s, period %s beat at %.1f BPM, depth %.0f %%, level 50 %%\n",
                 zevu::ParamLfoWf::Names[wf], per_text, tempo, 100.0 * d);
-    const int blocks = static_cast<int>(seconds * 44100.0 / 256.0);
+    const int blocks = static_cast<int>(seconds * 44100.0 / ControlBlock);
     for (int b = 0; b < blocks; b += 4) {
         for (int k = 0; k < 4; ++k)
-            lfo.control_update(256);
+            lfo.control_update(ControlBlock);
         const double out = lfo.get_output();
         const int col = static_cast<int>(out * 60.0 + 0.5);
-        std::printf("%6.3f s %5.1f %% |%*s*\n", (b + 4) * 256.0 / 44100.0, 100.0 * out, col, "");
+        std::printf("%6.3f s %5.1f %% |%*s*\n", (b + 4) * double{ControlBlock} / 44100.0,
+                    100.0 * out, col, "");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "dsp/algo.h"
 
+#include "dsp/take_flag.h"
 #include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
 #include "framework/midi_map_setup_interface.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr int FlagsLevel = 1, TempoLevel = 1, PredelayLevel = 9, FdbkSepLevel = 7,
-              LfoLevelOffset = 100;
+constexpr int FlagsLevel = 1, TempoLevel = 1, PredelayLevel = 9, FdbkSepLevel = 7;
 constexpr double DefaultPredelay = 1.0;
 
 } // namespace
@@ -57,7 +57,7 @@ void Algo::init() {
     auto sep = std::make_shared<ParamFdbkSeparation>();
     sep->init(0.0, FdbkSepLevel, "Fdbk sep.");
     fdbk_sep_ = std::make_unique<zevu::FullLfoParam<FdbkSepModifier>>(
-        *this, sep, this, FdbkSepLevel + LfoLevelOffset);
+        *this, sep, this, zevu::lfo_automation_level(FdbkSepLevel));
     taps_.initialise(*this);
     for (int i = 0; i < 2; ++i)
         lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
@@ -82,7 +82,7 @@ void Algo::reset_params() {
     tempo_->change_value(ParamTempo::DefaultBpm);
     predelay_->change_value(DefaultPredelay);
     fdbk_sep_->use_main()->change_value(0.0);
-    fdbk_sep_->reset_lfo_params();
+    fdbk_sep_->reset_to_defaults();
     fdbk_sep_->restart();
     taps_.reset_to_defaults();
     const bool two = (ParamFlags::Default & ParamFlags::TwoLines) != 0;
@@ -153,8 +153,7 @@ int Algo::flags() const {
 }
 
 void Algo::apply_global_state() {
-    if (resync_pending_.load(std::memory_order_relaxed) &&
-        resync_pending_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(resync_pending_)) {
         fdbk_sep_->update_period();
         taps_.resync();
         lines_[0].resync();
@@ -193,8 +192,7 @@ void Algo::run_lines(int at, int len) {
 }
 
 template <bool Adding> int Algo::process(float** outputs, float** inputs, int frames) {
-    if (reset_pending_.load(std::memory_order_relaxed) &&
-        reset_pending_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(reset_pending_)) {
         resync_pending_.store(true, std::memory_order_relaxed);
         apply_global_state();
         countdown_ = 0;
@@ -212,14 +210,12 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
 
     for (int p = 0; p < frames;) {
         if (countdown_ == 0) {
-            countdown_ = Block;
-            fdbk_sep_->control_update(Block);
-            if (apply_pending_.load(std::memory_order_relaxed) &&
-                apply_pending_.exchange(false, std::memory_order_acquire))
-                apply_global_state();
-            taps_.control_update(Block);
-            lines_[0].control_update(Block);
-            if (two_lines_) lines_[1].control_update(Block);
+            countdown_ = ControlBlock;
+            fdbk_sep_->control_update(ControlBlock);
+            if (take_flag(apply_pending_)) apply_global_state();
+            taps_.control_update(ControlBlock);
+            lines_[0].control_update(ControlBlock);
+            if (two_lines_) lines_[1].control_update(ControlBlock);
             matrix_.control_update();
             if (two_lines_)
                 DelayLine::render_blocks(lines_[0], lines_[1]);
@@ -228,7 +224,7 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         }
         const int len = std::min(countdown_, frames - p);
         taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);
-        run_lines(Block - countdown_, len);
+        run_lines(ControlBlock - countdown_, len);
         if (stereo_out) {
             for (int j = 0; j < len; ++j) {
                 if constexpr (Adding) {

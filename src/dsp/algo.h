@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/control_block.h"
 #include "dsp/delay_line.h"
 #include "dsp/feedback_matrix.h"
 #include "dsp/full_lfo_param.h"
@@ -16,7 +17,7 @@
 #include <string>
 
 // The whole effect: the parameter list the host sees, the tap pre-delay, the two feedback
-// delay lines and the matrix joining them, run on a 256-sample control grid of its own so that
+// delay lines and the matrix joining them, run on a control grid of its own so that
 // the output does not depend on how the host cuts its blocks.
 class Algo : public zevu::DspInterface,
              public zevu::MidiReceiverInterface,
@@ -26,7 +27,6 @@ class Algo : public zevu::DspInterface,
 public:
     using FdbkSepModifier = LfoOffsetModifier<0.0, 1.0>;
     static constexpr int ParamCount = 121;
-    static constexpr int Block = 256;
     static constexpr int FlagsIndex = 0, TempoIndex = 1, PredelayIndex = 2;
 
     Algo();
@@ -95,11 +95,10 @@ private:
 
     float sample_rate_ = 44100.0f;
     int countdown_ = 0;
-    float work_l_[Block] = {};
-    float work_r_[Block] = {};
+    float work_l_[ControlBlock] = {};
+    float work_r_[ControlBlock] = {};
 
     std::string name_;
-    std::string vendor_ = "Veltrax";
     std::string program_name_;
     zevu::AudioBus in_bus_{"Input", "Left input", "Right input"};
     zevu::AudioBus out_bus_{"Output", "Left output", "Right output"};

@@ -2,19 +2,18 @@
 
 #include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
+#include "dsp/gliding_read.h"
 #include "dsp/stereo_tap_delay.h"
+#include "dsp/take_flag.h"
 #include "framework/time_unit_converter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
-constexpr int LevelLevel = 6, PanLevel = 6, TimeLevel = 3, FdbkLevel = 3, LfoLevelOffset = 100;
+constexpr int LevelLevel = 6, PanLevel = 6, TimeLevel = 3, FdbkLevel = 3;
 constexpr double DefaultTime = 0.75, DefaultFdbk = 0.5, DefaultLevel = 1.0;
-
-constexpr double FixedOne = 4294967296.0;
 
 } // namespace
 
@@ -30,13 +29,13 @@ void DelayLine::initialise(zevu::PluginInternal& plugin, int index, FeedbackMatr
     plugin.add_param(level_);
     pan_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
         plugin, make_numbered_param<ParamDlyPan>(0.0, PanLevel, index), this,
-        PanLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(PanLevel));
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
         plugin, make_numbered_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
-        TimeLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(TimeLevel));
     fdbk_ = std::make_unique<zevu::FullLfoParam<FdbkModifier>>(
         plugin, make_numbered_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
-        FdbkLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(FdbkLevel));
     filter_.initialise(plugin, index);
     distortion_.initialise(plugin, index);
     shelf_.initialise(plugin, index);
@@ -49,7 +48,7 @@ void DelayLine::reset_to_defaults(bool two_lines) {
     time_->use_main()->change_value(DefaultTime);
     fdbk_->use_main()->change_value(DefaultFdbk);
     for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
-        lfo->reset_lfo_params();
+        lfo->reset_to_defaults();
     filter_.reset_to_defaults();
     distortion_.reset_to_defaults();
     shelf_.reset_to_defaults();
@@ -94,14 +93,13 @@ void DelayLine::control_update(int n) {
     filter_.control_update(n);
     distortion_.control_update(n);
     shelf_.control_update(n);
-    if (dirty_.load(std::memory_order_relaxed) &&
-        dirty_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(dirty_)) {
         push_to_matrix();
         target_delay_ = delay_from_time();
         if (target_delay_ != current_delay_) {
             jump_pending_ = true;
             fractional_delay_ = current_delay_;
-            delay_increment_ = static_cast<double>(target_delay_ - current_delay_) / Block;
+            delay_increment_ = static_cast<double>(target_delay_ - current_delay_) / ControlBlock;
         }
     }
 }
@@ -140,24 +138,24 @@ int DelayLine::max_piece(int at) const {
 
 void DelayLine::render_block() {
     read_block();
-    filter_.process_in_place(stage_, Block);
+    filter_.process_in_place(stage_, ControlBlock);
     distort_block();
-    shelf_.process(stage_, Block);
+    shelf_.process(stage_, ControlBlock);
 }
 
 void DelayLine::render_blocks(DelayLine& a, DelayLine& b) {
     a.read_block();
     b.read_block();
-    FilterStage::process_pair(a.filter_, a.stage_, b.filter_, b.stage_, Block);
+    FilterStage::process_pair(a.filter_, a.stage_, b.filter_, b.stage_, ControlBlock);
     a.distort_block();
     b.distort_block();
-    ShelfStage::process_pair(a.shelf_, a.stage_, b.shelf_, b.stage_, Block);
+    ShelfStage::process_pair(a.shelf_, a.stage_, b.shelf_, b.stage_, ControlBlock);
 }
 
 void DelayLine::read_block() {
     piece_count_ = 0;
-    for (int at = 0; at < Block;) {
-        const int len = std::min(Block - at, max_piece(at));
+    for (int at = 0; at < ControlBlock;) {
+        const int len = std::min(ControlBlock - at, max_piece(at));
         read_piece(at, len);
         at += len;
         piece_ends_[piece_count_++] = at;
@@ -182,20 +180,10 @@ void DelayLine::read_piece(int at, int len) {
         break;
     case DelayMove::Glide: {
         // An interpolated read that moves at speed: a brief pitch change.
-        const int size = mask_ + 1;
-        double start = w + size - fractional_delay_;
-        if (start >= size) start -= size;
-        const auto pos = static_cast<std::int64_t>(std::llround(start * FixedOne));
-        const auto step =
-            static_cast<std::int64_t>(std::llround((1.0 - delay_increment_) * FixedOne));
+        const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
-        for (int j = 0; j < len; ++j) {
-            const std::int64_t p = pos + step * j;
-            const int i0 = static_cast<int>(p >> 32) & mask_;
-            const int i1 = (i0 + 1) & mask_;
-            const float f = static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
-            out[j] = ring[i0] + f * (ring[i1] - ring[i0]);
-        }
+        for (int j = 0; j < len; ++j)
+            out[j] = glide.sample(ring, j);
         fractional_delay_ += len * delay_increment_;
         break;
     }
@@ -211,23 +199,25 @@ void DelayLine::read_piece(int at, int len) {
 
 void DelayLine::jump_crossfade() {
     // Rewrites the ring around the new read point so that reading on from it starts with what
-    // the old read point would have given and fades into the new stream over 256 samples. The
-    // order makes every old sample be read before it is overwritten where the regions overlap.
+    // the old read point would have given and fades into the new stream over the control block
+    // that reads it. The order makes every old sample be read before it is overwritten where
+    // the regions overlap.
     float* r = ring_.data();
     const int m = mask_;
     const int n = (write_ - target_delay_) & m, o = (write_ - current_delay_) & m;
     auto at = [&](int base, int j) -> float& { return r[(base + j) & m]; };
-    constexpr float step = 1.0f / Block;
+    constexpr int Fade = ControlBlock;
+    constexpr float step = 1.0f / Fade;
     if (target_delay_ > current_delay_) {
-        for (int k = 0; k < Block; ++k) {
+        for (int k = 0; k < Fade; ++k) {
             const float w = static_cast<float>(k) * step;
-            at(n, -Block + k) = w * at(o, -Block + k) + (1.0f - w) * at(n, -Block + k);
+            at(n, -Fade + k) = w * at(o, -Fade + k) + (1.0f - w) * at(n, -Fade + k);
             at(n, k) = (1.0f - w) * at(o, k) + w * at(n, k);
         }
     } else {
-        for (int k = 0; k < Block; ++k) {
+        for (int k = 0; k < Fade; ++k) {
             const float w = static_cast<float>(k) * step;
-            at(n, Block - k) = w * at(o, Block - k) + (1.0f - w) * at(n, Block - k);
+            at(n, Fade - k) = w * at(o, Fade - k) + (1.0f - w) * at(n, Fade - k);
             at(n, -k) = (1.0f - w) * at(o, -k) + w * at(n, -k);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/control_block.h"
 #include "dsp/distortion_stage.h"
 #include "dsp/filter_stage.h"
 #include "dsp/full_lfo_param.h"
@@ -21,8 +22,8 @@ public:
     using PanModifier = LfoPanModifier;
     using TimeModifier = LfoScaleModifier<0.0078125, 4.0>;
     using FdbkModifier = LfoOffsetModifier<0.0, 1.0>;
-    static constexpr int Block = 256;
-    static constexpr int MinDelay = 256;
+    // A block's return is read whole at its start, so every read lies at least a block back.
+    static constexpr int MinDelay = ControlBlock;
     static constexpr double MaxGlideSpeed = 2.0;
 
     DelayLine();
@@ -39,13 +40,13 @@ public:
     void reset();
 
     // Computes the whole control block's return (filter, distortion, shelf) at its start. Every
-    // read lies at least 256 samples back, so it is all written already; working on the
+    // read lies at least a block back (MinDelay), so it is all written already; working on the
     // block rather than on the host's pieces keeps the sound independent of the host's block
     // size. Internal pieces are cut only where a ring wraps.
     void render_block();
     // Both lines' blocks at once: their recursive filters and shelves run interleaved.
     static void render_blocks(DelayLine& a, DelayLine& b);
-    // The return of the current control block, 256 samples.
+    // The return of the current control block, ControlBlock samples.
     const float* returns() const { return stage_; }
     // Samples that can be written from the write position before the ring wraps.
     int write_room() const { return mask_ + 1 - write_; }
@@ -80,7 +81,7 @@ private:
     int index_ = 0;
     FeedbackMatrix* matrix_ = nullptr;
     const TimeUnitConverter* converter_ = nullptr;
-    float stage_[Block] = {};
+    float stage_[ControlBlock] = {};
     FilterStage filter_;
     DistortionStage distortion_;
     ShelfStage shelf_;

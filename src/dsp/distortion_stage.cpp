@@ -1,6 +1,8 @@
 #include "dsp/distortion_stage.h"
 
+#include "dsp/control_block.h"
 #include "dsp/shaper_kernel.h"
+#include "dsp/take_flag.h"
 #include "dsp/waveshapers.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr int TypeLevel = 8, LevelLevel = 8, LfoLevelOffset = 100;
+constexpr int TypeLevel = 8, LevelLevel = 8;
 constexpr float SineUnitsPerRadian = static_cast<float>(16.0 / (2.0 * std::numbers::pi));
 
 } // namespace
@@ -28,14 +30,14 @@ void DistortionStage::initialise(zevu::PluginInternal& plugin, int line_index) {
     plugin.add_param(type_param_);
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
         plugin, make_numbered_param<ParamDlyDistLvl>(0.0, LevelLevel, line_index), this,
-        LevelLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(LevelLevel));
     clear();
 }
 
 void DistortionStage::reset_to_defaults() {
     type_param_->change_value(0.0);
     level_lfo_->use_main()->change_value(0.0);
-    level_lfo_->reset_lfo_params();
+    level_lfo_->reset_to_defaults();
     clear();
 }
 
@@ -55,8 +57,7 @@ void DistortionStage::control_update(int n) {
     prev_drive_ = drive_;
     prev_fold_ = fold_;
     level_lfo_->control_update(n);
-    if (dirty_.load(std::memory_order_relaxed) &&
-        dirty_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(dirty_)) {
         type_ = static_cast<float>(type_param_->get_value());
         level_ = static_cast<float>(level_lfo_->get_output());
         recompute(false);
@@ -73,10 +74,10 @@ void DistortionStage::recompute(bool force) {
     sat_gain_ = (1.0f - type_) * std::max(1.0f / drive_, 1.0f);
     fold_gain_ = type_ * std::max(1.0f / (4.0f * level_ + 0.25f), 1.0f);
     xfade_pos_ = 0;
-    new_sat_step_ = sat_gain_ / CrossfadeLength;
-    new_fold_step_ = fold_gain_ / CrossfadeLength;
-    old_sat_step_ = prev_sat_gain_ / CrossfadeLength;
-    old_fold_step_ = prev_fold_gain_ / CrossfadeLength;
+    new_sat_step_ = sat_gain_ / ControlBlock;
+    new_fold_step_ = fold_gain_ / ControlBlock;
+    old_sat_step_ = prev_sat_gain_ / ControlBlock;
+    old_fold_step_ = prev_fold_gain_ / ControlBlock;
 }
 
 void DistortionStage::clear() {

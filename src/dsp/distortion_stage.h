@@ -15,7 +15,6 @@ class DistortionStage : public zevu::NotifiedInterface, public zevu::NotifierInt
 public:
     using LvlModifier = LfoOffsetModifier<0.0, 1.0>;
     static constexpr float RmsCeiling = 0.75f;
-    static constexpr int CrossfadeLength = 256;
 
     DistortionStage();
     ~DistortionStage() override;
@@ -51,7 +50,8 @@ private:
     float fold_ = 0.0f, prev_fold_ = 0.0f; // fold factor in sine-table units
     float sat_gain_ = 0.0f, prev_sat_gain_ = 0.0f;
     float fold_gain_ = 0.0f, prev_fold_gain_ = 0.0f;
-    // Level crossfade: the new gains rise from 0, the old ones fall to 0, over 256 samples.
+    // Level crossfade: the new gains rise from 0, the old ones fall to 0, over the control
+    // block that follows the change.
     int xfade_pos_ = 0;
     float new_sat_step_ = 0.0f, old_sat_step_ = 0.0f, new_fold_step_ = 0.0f, old_fold_step_ = 0.0f;
     float out_gain_ = 1.0f, prev_out_gain_ = 1.0f;

@@ -1,5 +1,7 @@
 #include "dsp/feedback_matrix.h"
 
+#include "dsp/control_block.h"
+
 #include <algorithm>
 
 void FeedbackMatrix::set_target(float& target, float v) {
@@ -81,7 +83,7 @@ void FeedbackMatrix::recompute() {
     out_[2] = pL1 * m_[2] + pL2 * m_[3];
     out_[3] = pR1 * m_[2] + pR2 * m_[3];
     g_ = g;
-    constexpr float step = 1.0f / Block;
+    constexpr float step = 1.0f / ControlBlock;
     for (int k = 0; k < 4; ++k) {
         m_inc_[k] = (m_[k] - m_prev_[k]) * step;
         out_inc_[k] = (out_[k] - out_prev_[k]) * step;

@@ -6,8 +6,6 @@
 // across the next one.
 class FeedbackMatrix {
 public:
-    static constexpr int Block = 256;
-
     void set_feedback(int line, float a);
     void set_level(int line, float l);
     void set_pan(int line, float p);

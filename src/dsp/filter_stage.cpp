@@ -1,5 +1,7 @@
 #include "dsp/filter_stage.h"
 
+#include "dsp/take_flag.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,7 +14,7 @@ constexpr float AntiDenormal = 1e-20f;
 // Parameter defaults and the automation levels the host sees.
 constexpr double DefaultType = FilterStage::Resonator, DefaultCutoff = 1000.0, DefaultReso = 1.0,
                  DefaultQ = 1.0;
-constexpr int TypeLevel = 4, CutoffLevel = 2, ResoLevel = 2, QLevel = 4, LfoLevelOffset = 100;
+constexpr int TypeLevel = 4, CutoffLevel = 2, ResoLevel = 2, QLevel = 4;
 constexpr float CutoffGlideSeconds = 0.1f;
 
 } // namespace
@@ -26,13 +28,13 @@ void FilterStage::initialise(zevu::PluginInternal& plugin, int line_index) {
     plugin.add_param(type_param_);
     cutoff_ = std::make_unique<zevu::FullLfoParam<CutoffModifier>>(
         plugin, make_numbered_param<ParamDlyFiltCutoff>(DefaultCutoff, CutoffLevel, line_index),
-        this, CutoffLevel + LfoLevelOffset, CutoffGlideSeconds);
+        this, zevu::lfo_automation_level(CutoffLevel), CutoffGlideSeconds);
     reso_ = std::make_unique<zevu::FullLfoParam<ResoModifier>>(
         plugin, make_numbered_param<ParamDlyFiltReso>(DefaultReso, ResoLevel, line_index), this,
-        ResoLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(ResoLevel));
     q_ = std::make_unique<zevu::FullLfoParam<QModifier>>(
         plugin, make_numbered_param<ParamDlyFiltQ>(DefaultQ, QLevel, line_index), this,
-        QLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(QLevel));
     take_modulated_values();
     design();
 }
@@ -43,7 +45,7 @@ void FilterStage::reset_to_defaults() {
     reso_->use_main()->change_value(DefaultReso);
     q_->use_main()->change_value(DefaultQ);
     for (zevu::FullLfoParamBase* lfo : {use_cutoff(), use_reso(), use_q()}) {
-        lfo->reset_lfo_params();
+        lfo->reset_to_defaults();
         lfo->restart();
     }
     clear();
@@ -65,8 +67,7 @@ void FilterStage::control_update(int n) {
     cutoff_->control_update(n);
     reso_->control_update(n);
     q_->control_update(n);
-    if (dirty_.load(std::memory_order_relaxed) &&
-        dirty_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(dirty_)) {
         take_modulated_values();
         design();
     }

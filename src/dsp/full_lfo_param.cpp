@@ -1,19 +1,11 @@
 #include "dsp/full_lfo_param.h"
 
+#include "dsp/take_flag.h"
 #include "framework/time_unit_converter.h"
 
 #include <cmath>
 
 namespace zevu {
-
-namespace {
-
-// Flags are mostly clear; a plain load first keeps the locked exchange off the common path.
-bool take_flag(std::atomic<bool>& flag) {
-    return flag.load(std::memory_order_relaxed) && flag.exchange(false, std::memory_order_acquire);
-}
-
-} // namespace
 
 FullLfoParamBase::FullLfoParamBase(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
                                    int lfo_automation_level, float glide_time)
@@ -43,7 +35,7 @@ FullLfoParamBase::FullLfoParamBase(PluginInternal& plugin, ParamRef main, Notifi
 
 FullLfoParamBase::~FullLfoParamBase() = default;
 
-void FullLfoParamBase::start() {
+void FullLfoParamBase::finish_construction() {
     read_params();
     main_changed_.store(true, std::memory_order_relaxed);
     restart();
@@ -112,7 +104,7 @@ void FullLfoParamBase::restart() {
     notify_listener();
 }
 
-void FullLfoParamBase::reset_lfo_params() {
+void FullLfoParamBase::reset_to_defaults() {
     depth_param_->change_value(0.0);
     period_->change_value(ParamLfoPer::DefaultBeats);
     waveform_->change_value(LfoOscillator::Sine);

@@ -14,6 +14,13 @@ class TimeUnitConverter;
 
 namespace zevu {
 
+// The host offers parameters for automation from the lowest level up: an LFO's own parameters
+// come after all the main ones, a fixed offset above their main parameter's level.
+inline constexpr int LfoAutomationLevelOffset = 100;
+constexpr int lfo_automation_level(int main_level) {
+    return main_level + LfoAutomationLevelOffset;
+}
+
 // One LFO unit: wraps a main parameter, owns its period, depth and waveform parameters, and
 // produces the modulated value its owner reads. Parameter changes from any thread only set
 // flags; everything else runs on the audio thread in control_update.
@@ -36,8 +43,8 @@ public:
     // Once per control block on the audio thread.
     void control_update(int n);
     void restart();
-    // Depth 0, one beat, "Sine": the LFO's part of a reset to defaults (the owner restarts).
-    void reset_lfo_params();
+    // Depth 0, one beat, "Sine": the LFO's own parameters; the owner restarts the unit.
+    void reset_to_defaults();
     void set_sample_rate(float rate);
 
     double get_output() const { return output_.load(std::memory_order_relaxed); }
@@ -54,10 +61,10 @@ public:
 
 protected:
     // Registers the main and the three LFO parameters (in that order) and the unit itself.
-    // The derived class finishes the start with start(), once its modifier exists.
+    // The derived class calls finish_construction() once its modifier exists.
     FullLfoParamBase(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
                      int lfo_automation_level, float glide_time);
-    void start();
+    void finish_construction();
 
     virtual double modulate(double b, double d, double w) const = 0;
 
@@ -89,7 +96,7 @@ public:
     FullLfoParam(PluginInternal& plugin, ParamRef main, NotifiedInterface* owner,
                  int lfo_automation_level, float glide_time = 0.0f)
         : FullLfoParamBase(plugin, std::move(main), owner, lfo_automation_level, glide_time) {
-        start();
+        finish_construction();
     }
 
 protected:

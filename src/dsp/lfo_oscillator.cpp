@@ -23,7 +23,7 @@ void LfoOscillator::set_period(double seconds) {
 
 void LfoOscillator::recompute() {
     increment_ = 16.0 / (static_cast<double>(sample_rate_) * period_);
-    const double fr = static_cast<double>(sample_rate_) / NoiseInterval;
+    const double fr = static_cast<double>(sample_rate_) / ControlBlock;
     const double f = std::min(1.0 / period_, 0.4375 * fr);
     const double g = 2.0 - std::cos(2.0 * std::numbers::pi * f / fr);
     lp_coef_ = static_cast<float>(1.0 - g + std::sqrt(g * g - 1.0));
@@ -50,8 +50,8 @@ void LfoOscillator::advance(int n) {
     case BrownNoise:
     case RedNoise:
         noise_counter_ += n;
-        while (noise_counter_ >= NoiseInterval) {
-            noise_counter_ -= NoiseInterval;
+        while (noise_counter_ >= ControlBlock) {
+            noise_counter_ -= ControlBlock;
             draw_white();
         }
         break;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "dsp/control_block.h"
+
 #include <cstdint>
 
 // One LFO's oscillator, advanced once per control block. The phase runs over 0..16 per period;
-// "Random" draws a new value once per period, the two noises once per 256 samples through one
-// and two one-pole low-passes at one cycle per period.
+// "Random" draws a new value once per period; the two noises draw one per control block (they
+// move at the control rate) through one and two one-pole low-passes at one cycle per period.
 class LfoOscillator {
 public:
     enum Waveform {
@@ -20,7 +22,6 @@ public:
         RedNoise,
         WaveformCount
     };
-    static constexpr int NoiseInterval = 256;
 
     LfoOscillator();
 

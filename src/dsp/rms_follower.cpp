@@ -4,7 +4,6 @@
 #include <numbers>
 
 void RmsFollower::set_sample_rate(float rate) {
-    sample_rate_ = rate;
     const double K = std::tan(std::numbers::pi / (static_cast<double>(rate) * TimeConstant));
     const double a = 1.0 / (1.0 + 1.0 / K);
     a_ = static_cast<float>(a);

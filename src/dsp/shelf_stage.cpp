@@ -1,5 +1,7 @@
 #include "dsp/shelf_stage.h"
 
+#include "dsp/take_flag.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -43,8 +45,7 @@ void ShelfStage::notify(zevu::NotifierInterface*) {
 }
 
 void ShelfStage::control_update(int) {
-    if (dirty_.load(std::memory_order_relaxed) &&
-        dirty_.exchange(false, std::memory_order_acquire)) {
+    if (take_flag(dirty_)) {
         take_params();
         design();
     }

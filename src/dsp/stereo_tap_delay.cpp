@@ -1,5 +1,7 @@
 #include "dsp/stereo_tap_delay.h"
 
+#include "dsp/control_block.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,7 @@ int StereoTapDelay::max_delay(float rate) {
 }
 
 int StereoTapDelay::ring_length(float rate) {
-    const int need = std::max(max_delay(rate) + TapUnit::Block, 44100);
+    const int need = std::max(max_delay(rate) + ControlBlock, 44100);
     int p = 1;
     while (p < need)
         p <<= 1;
@@ -43,7 +45,7 @@ void StereoTapDelay::clear() {
     write_ = 0;
     block_pos_ = 0;
     for (TapUnit& t : taps_)
-        t.restart();
+        t.reset();
 }
 
 void StereoTapDelay::resync() {

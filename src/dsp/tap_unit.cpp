@@ -1,7 +1,10 @@
 #include "dsp/tap_unit.h"
 
+#include "dsp/control_block.h"
 #include "dsp/delay_move.h"
 #include "dsp/float4.h"
+#include "dsp/gliding_read.h"
+#include "dsp/take_flag.h"
 #include "framework/time_unit_converter.h"
 
 #include <algorithm>
@@ -10,11 +13,7 @@
 
 namespace {
 
-constexpr int TimeLevel = 5, LevelLevel = 5, PanLevel = 7, LfoLevelOffset = 100;
-
-// An interpolated read position: integer frame index and a 32-bit fraction in one word.
-using Fixed = std::int64_t;
-constexpr double FixedOne = 4294967296.0;
+constexpr int TimeLevel = 5, LevelLevel = 5, PanLevel = 7;
 
 } // namespace
 
@@ -27,14 +26,14 @@ void TapUnit::initialise(zevu::PluginInternal& plugin, int index) {
     const double level = index == 0 ? 1.0 : 0.0;
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
         plugin, make_numbered_param<ParamTapTime>(0.0, TimeLevel, index, converter_), this,
-        TimeLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(TimeLevel));
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
         plugin, make_numbered_param<ParamTapLvl>(level, LevelLevel, index), this,
-        LevelLevel + LfoLevelOffset);
+        zevu::lfo_automation_level(LevelLevel));
     pan_lfo_ = std::make_unique<zevu::FullLfoParam<PanModifier>>(
         plugin, make_numbered_param<ParamTapPan>(0.0, PanLevel, index), this,
-        PanLevel + LfoLevelOffset);
-    restart();
+        zevu::lfo_automation_level(PanLevel));
+    reset();
 }
 
 void TapUnit::reset_to_defaults() {
@@ -42,8 +41,8 @@ void TapUnit::reset_to_defaults() {
     level_lfo_->use_main()->change_value(index_ == 0 ? 1.0 : 0.0);
     pan_lfo_->use_main()->change_value(0.0);
     for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
-        lfo->reset_lfo_params();
-    restart();
+        lfo->reset_to_defaults();
+    reset();
 }
 
 void TapUnit::set_sample_rate(float rate, int max_delay) {
@@ -51,7 +50,7 @@ void TapUnit::set_sample_rate(float rate, int max_delay) {
     max_delay_ = max_delay;
     for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
         lfo->set_sample_rate(rate);
-    restart();
+    reset();
 }
 
 void TapUnit::notify(zevu::NotifierInterface*) {
@@ -64,7 +63,7 @@ void TapUnit::resync() {
     dirty_.store(true, std::memory_order_release);
 }
 
-void TapUnit::restart() {
+void TapUnit::reset() {
     for (zevu::FullLfoParamBase* lfo : {use_time(), use_level(), use_pan()})
         lfo->restart();
     dirty_.store(false, std::memory_order_relaxed);
@@ -100,16 +99,15 @@ void TapUnit::control_update(int n) {
     time_->control_update(n);
     level_lfo_->control_update(n);
     pan_lfo_->control_update(n);
-    if (dirty_.load(std::memory_order_relaxed) && dirty_.exchange(false, std::memory_order_acquire))
-        compute_targets();
+    if (take_flag(dirty_)) compute_targets();
     if (level_ != prev_level_ || pan_ != prev_pan_)
         for (int g = 0; g < 4; ++g)
-            increment_[g] = (target_[g] - current_[g]) / Block;
+            increment_[g] = (target_[g] - current_[g]) / ControlBlock;
     else
         std::fill(increment_, increment_ + 4, 0.0f);
     if (target_delay_ != prev_delay_) {
         current_delay_ = prev_delay_;
-        delay_increment_ = static_cast<double>(target_delay_ - prev_delay_) / Block;
+        delay_increment_ = static_cast<double>(target_delay_ - prev_delay_) / ControlBlock;
     } else {
         delay_increment_ = 0.0;
     }
@@ -185,18 +183,14 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     }
 
     if (move == DelayMove::Glide) {
-        // Interpolated reads at a moving position: integer frame and 32-bit fraction.
-        const int size = mask + 1;
-        const Fixed pos = static_cast<Fixed>(std::llround((wi + size - current_delay_) * FixedOne));
-        const Fixed step = static_cast<Fixed>(std::llround((1.0 - delay_increment_) * FixedOne));
-        // Left and right of frames i0 and i0 + 1, wrapping.
+        // Interpolated reads at a moving position.
+        const GlidingRead glide(wi, current_delay_, mask, 1.0 - delay_increment_);
+        // Left and right of the two frames around output frame j, and the later one's weight.
         auto frames = [&](int j, float* f) {
-            const Fixed p = pos + step * j;
-            const int i0 = static_cast<int>(p >> 32) & mask;
-            const int i1 = (i0 + 1) & mask;
-            f[0] = ring[2 * i0], f[1] = ring[2 * i0 + 1], f[2] = ring[2 * i1],
-            f[3] = ring[2 * i1 + 1];
-            return static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne));
+            const GlidingRead::Point q = glide.at(j);
+            f[0] = ring[2 * q.i0], f[1] = ring[2 * q.i0 + 1], f[2] = ring[2 * q.i1],
+            f[3] = ring[2 * q.i1 + 1];
+            return q.weight;
         };
         run(
             [&](int j, float& l, float& r) {
@@ -232,7 +226,7 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     const int old_start = wi - prev_delay_, new_start = wi - target_delay_;
     const float c[4] = {current_[0], current_[1], current_[2], current_[3]};
     for (int j = 0; j < len; ++j) {
-        const float f = static_cast<float>(k + j) * (1.0f / Block);
+        const float f = static_cast<float>(k + j) * (1.0f / ControlBlock);
         const int o = (old_start + j) & mask, n = (new_start + j) & mask;
         const float oL = ring[2 * o], oR = ring[2 * o + 1], nL = ring[2 * n], nR = ring[2 * n + 1];
         const float outL =

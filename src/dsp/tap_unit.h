@@ -5,7 +5,6 @@
 #include "dsp/network_params.h"
 
 #include <atomic>
-#include <cstdint>
 #include <memory>
 
 class TimeUnitConverter;
@@ -18,7 +17,6 @@ public:
     using TimeModifier = LfoScaleModifier<0.0, 4.0>;
     using LvlModifier = LfoScaleModifier<0.0, 1.0>;
     using PanModifier = LfoPanModifier;
-    static constexpr int Block = 256;
     static constexpr double MaxGlideSpeed = 1.25;
 
     TapUnit();
@@ -31,8 +29,9 @@ public:
     void control_update(int n);
     // Re-times the LFOs; the new delay arrives at the next control block like any change.
     void resync();
-    // LFOs restarted; delay and gains jump to their targets (the ring is cleared with it).
-    void restart();
+    // The tap's part of clearing the ring: LFOs restarted, delay and gains at their targets at
+    // once, with no glide or ramp left.
+    void reset();
 
     // Mixes len frames into L and R (writing when first, else adding) from the interleaved
     // ring, whose newest frame block starts at wi; k is the position in the control block.

@@ -1,3 +1,4 @@
+#include "dsp/control_block.h"
 #include "dsp/distortion_stage.h"
 #include "support/signal.h"
 #include "support/test_params.h"
@@ -8,7 +9,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int Block = 256;
+constexpr int Block = ControlBlock;
 
 struct DistortionFixture : ::testing::Test {
     zevu::PluginInternal plugin;

@@ -1,3 +1,4 @@
+#include "dsp/control_block.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "framework/time_unit_converter.h"
@@ -18,7 +19,7 @@ namespace {
 using CutoffLfo = zevu::FullLfoParam<LfoOctaveModifier<40.0, 10240.0>>;
 using FdbkLfo = zevu::FullLfoParam<LfoOffsetModifier<0.0, 1.0>>;
 
-constexpr int Block = 256;
+constexpr int Block = ControlBlock;
 
 // An LFO unit around a main parameter, with an owner that counts notifications.
 struct LfoFixture : ::testing::Test {

@@ -1,3 +1,4 @@
+#include "dsp/control_block.h"
 #include "dsp/shelf_stage.h"
 #include "support/signal.h"
 #include "support/test_params.h"
@@ -11,7 +12,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int Block = 256;
+constexpr int Block = ControlBlock;
 
 struct ShelfFixture : ::testing::Test {
     zevu::PluginInternal plugin;
