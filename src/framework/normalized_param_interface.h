@@ -15,31 +15,50 @@ public:
     static_assert(std::atomic<double>::is_always_lock_free, "the audio path must not lock");
     static_assert(std::atomic<float>::is_always_lock_free, "the audio path must not lock");
 
+    // Shutdown: with the last shared reference (the algorithm's registry, or a listener's).
     ~NormalizedParamInterface() override = default;
 
-    // Sets both faces without hooks or notification: the owner pushes initial values itself.
+    // Start-up (the algorithm's init), not while processing; sets both faces without hooks or
+    // notification: the owner pushes initial values itself. No allocation.
     virtual void init(double v, int automation_level);
+    // Any thread but the audio thread; may allocate (text formatting).
     virtual void get_name(char* text, int capacity) const = 0;
+    // Any thread but the audio thread; may allocate (text formatting).
     virtual void get_label(char* text, int capacity) const = 0;
+    // Any thread; wait-free.
     virtual bool is_discrete() const { return false; }
+    // The change hook: on the thread that changes the value, audio included; no allocation,
+    // never blocks.
     virtual void update() {}
+    // Any thread, audio included; wait-free.
     virtual double get_value() const { return value_.load(std::memory_order_relaxed); }
+    // The hook before update(): on the thread that changes the value, audio included; no
+    // allocation, never blocks.
     virtual void pre_update() {}
+    // Any thread, audio included; pure, no allocation.
     virtual double from_normalized(float n) const = 0;
+    // Any thread, audio included; pure, no allocation.
     virtual float to_normalized(double v) const = 0;
+    // Any thread but the audio thread; may allocate (text formatting).
     virtual void get_display(char* text, int capacity, double v) const = 0;
+    // Any thread but the audio thread; may allocate.
     virtual double parse(const char* text, bool& ok) const = 0;
 
+    // Any thread, audio included; wait-free.
     float get_normalized() const { return normalized_.load(std::memory_order_relaxed); }
+    // Any thread; wait-free; fixed after init.
     int get_automation_level() const { return automation_level_; }
 
     // The only way a value changes after init: normalized, natural value, hooks, listener.
+    // Any thread, audio included (MIDI); no allocation, never blocks.
     void change_normalized(float x);
 
     // The same flow for a natural value computed elsewhere (a host tempo folded into range):
-    // the normalized face follows the value instead of the reverse.
+    // the normalized face follows the value instead of the reverse. Any thread, audio included;
+    // no allocation, never blocks.
     void change_value(double v);
 
+    // Any thread but the audio thread; may allocate (text formatting).
     void get_current_display(char* text, int capacity) const {
         get_display(text, capacity, get_value());
     }

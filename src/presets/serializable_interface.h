@@ -8,14 +8,21 @@ namespace basic {
 // An object that writes itself into, and rebuilds itself from, a byte image. Images come from
 // files, resources and host chunks, any of which may be damaged: the reader is told how many
 // bytes it may read and refuses an image that claims more.
+//
+// Threads: images are read and written on the thread that owns the object at that moment (host
+// chunk calls, editor bank files, resources at start-up), never on the audio thread, while audio
+// is processed too: the audio path reads no program or bank.
 class SerializableInterface {
 public:
+    // The owner's thread.
     virtual ~SerializableInterface() = default;
 
+    // Owner's thread, not the audio thread; allocates (builds the new state before taking it).
     // 0 on success; anything else leaves the object as it was.
     virtual int deserialize(const std::uint8_t* src, std::size_t available) = 0;
-    // Writes get_serialized_size() bytes; 0 on success.
+    // Owner's thread; no allocation: writes get_serialized_size() bytes into dst. 0 on success.
     virtual int serialize(std::uint8_t* dst) const = 0;
+    // Owner's thread; no allocation.
     virtual int get_serialized_size() const = 0;
 };
 
