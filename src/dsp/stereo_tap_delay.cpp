@@ -22,6 +22,7 @@ void StereoTapDelay::initialise(zevu::PluginInternal& plugin) {
         taps_[static_cast<std::size_t>(i)].initialise(plugin, i);
         taps_[static_cast<std::size_t>(i)].listener = this;
     }
+    set_sample_rate(DefaultRate);
 }
 
 void StereoTapDelay::reset_to_defaults() {

@@ -9,12 +9,15 @@
 class StereoTapDelay : public zevu::NotifiedInterface {
 public:
     static constexpr int TapCount = 4;
+    // The rate the ring is sized for until the host sets one, so processing is always safe.
+    static constexpr float DefaultRate = 44100.0f;
 
     // Ring length for a sample rate: four seconds of delay plus a control block, at least a
     // second, as a power of two.
     static int ring_length(float rate);
     static int max_delay(float rate);
 
+    // Builds the taps' parameters and sizes the ring for the default rate.
     void initialise(zevu::PluginInternal& plugin);
     void reset_to_defaults();
     // Sizes the ring (reallocating only when its length changes) and clears it.

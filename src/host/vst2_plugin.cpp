@@ -336,6 +336,12 @@ void Vst2Plugin::suspend() {
     algo_->reset();
 }
 
+void Vst2Plugin::set_sample_rate(float rate) {
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return;
+    algo_->set_sample_rate(rate);
+    algo_->reset();
+}
+
 // --- chunks ------------------------------------------------------------------------------------
 
 std::intptr_t Vst2Plugin::get_chunk(bool program, void** out) {
@@ -462,14 +468,9 @@ std::intptr_t Vst2Plugin::dispatch(std::int32_t opcode, std::int32_t index, std:
         if (param_ok && text != nullptr) algo_->use_param(index)->get_name(text, TextCapacity);
         return 0;
     case vst2::effGetVu: return 0;
-    case vst2::effSetSampleRate:
-        if (opt > 0.0f && std::isfinite(opt)) {
-            sample_rate_ = opt;
-            algo_->set_sample_rate(opt);
-            algo_->reset();
-        }
-        return 0;
-    case vst2::effSetBlockSize: block_size_ = static_cast<std::int32_t>(value); return 0;
+    case vst2::effSetSampleRate: set_sample_rate(opt); return 0;
+    // The algorithm works on its own control grid: the host's block size changes nothing.
+    case vst2::effSetBlockSize: return 0;
     case vst2::effMainsChanged:
         if (value == 0)
             suspend();
@@ -558,8 +559,8 @@ std::intptr_t Vst2Plugin::dispatch(std::int32_t opcode, std::int32_t index, std:
     case vst2::effKeysRequired: return 0;
     case vst2::effGetVstVersion: return VstVersion;
     case vst2::effSetBlockSizeAndSampleRate:
-        block_size_ = static_cast<std::int32_t>(value);
-        if (opt > 0.0f) sample_rate_ = opt;
+        // Some hosts announce the rate only here.
+        set_sample_rate(opt);
         return 1;
     default: return 0;
     }

@@ -82,7 +82,6 @@ public:
     Vst2WinEditor* use_editor() { return editor_.get(); }
     int get_current_program() const { return current_program_.load(std::memory_order_relaxed); }
     int automation_threshold() const { return threshold_.load(std::memory_order_relaxed); }
-    float get_sample_rate() const { return sample_rate_; }
 
 protected:
     virtual void process_block(float** inputs, float** outputs, std::int32_t frames, bool adding);
@@ -91,6 +90,8 @@ private:
     void build_bus_maps();
     void resume();
     void suspend();
+    // A host rate, from either of the two opcodes that carry one; others are ignored.
+    void set_sample_rate(float rate);
     void update_automation_threshold();
     // The current program's values live in atomics while parameters change on any thread; the
     // bank's slot is brought up to date before the bank is read.
@@ -121,8 +122,6 @@ private:
     std::vector<std::array<int, 2>> in_map_, out_map_;
     std::atomic<int> current_program_{0};
     std::atomic<int> threshold_{999999999};
-    float sample_rate_ = 44100.0f;
-    std::int32_t block_size_ = 1024;
     std::string persistence_path_;
     std::vector<std::uint8_t> chunk_;
 };

@@ -27,11 +27,13 @@ std::intptr_t Vst2WinEditor::get_rect(vst2::ERect** rect) {
 
 std::intptr_t Vst2WinEditor::open(void* parent) {
     try {
-        return gui_->open(parent) == 0 ? 1 : 0;
+        if (gui_->open(parent) == 0) return 1;
     } catch (...) {
-        parent_ = parent;
-        return 1;
     }
+    // A GUI that failed half-way may hold a window in the host's frame: the host will not
+    // close what it was told never opened.
+    close();
+    return 0;
 }
 
 void Vst2WinEditor::close() {

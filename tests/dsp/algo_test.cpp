@@ -236,6 +236,93 @@ TEST(Algo, TwoLinesPingPongBetweenTheSides) {
     EXPECT_EQ(out[1][static_cast<std::size_t>(2 * Echo)], 0.0f);
 }
 
+// An echo of the impulse response: the taps' and the line's delays it went through.
+struct EchoPath {
+    int line_passes;
+    bool tap2; // through tap 2 rather than tap 1 (time 0)
+};
+
+// Echo times follow the rate; levels do not. Taps and a line, with the line's stages at their
+// transparent defaults, so that every echo is one sample whose level can be compared.
+TEST(Algo, EchoTimesScaleWithTheRateAndLevelsDoNot) {
+    struct Source {
+        const char* name;
+        float left, right;
+    };
+    const Source sources[] = {{"centred mono", 1.0f, 1.0f}, {"wide stereo", 1.0f, -0.5f}};
+    const EchoPath paths[] = {{0, false}, {0, true}, {1, false}, {1, true},
+                              {2, false}, {2, true}, {3, false}, {3, true}};
+    auto render = [](float rate, const Source& s, int line, int tap) {
+        AlgoRig rig(rate);
+        rig.set_text("Tap 2 time", "1/4");
+        rig.set_text("Tap 2 level", "-6");
+        rig.set_text("Tap 2 pan", "L 50");
+        rig.set_text("D1 pan", "R 30");
+        rig.set_text("D1 fdbk", "60");
+        const std::size_t n = static_cast<std::size_t>(3 * line + tap + 10);
+        std::vector<float> l(n, 0.0f), r(n, 0.0f);
+        l[0] = s.left;
+        r[0] = s.right;
+        return rig.run(l, r, 512);
+    };
+    struct Timing {
+        float rate;
+        int line, tap; // 3/4 and 1/4 beat at 120 BPM, in samples
+    };
+    const Timing reference{44100.0f, 16538, 5513};
+    for (const Source& s : sources) {
+        const auto ref = render(reference.rate, s, reference.line, reference.tap);
+        for (const Timing t : {Timing{48000.0f, 18000, 6000}, Timing{96000.0f, 36000, 12000}}) {
+            const auto out = render(t.rate, s, t.line, t.tap);
+            std::vector<bool> echo(out[0].size(), false);
+            for (const EchoPath& p : paths) {
+                const auto at = [&](const Timing& x) {
+                    return static_cast<std::size_t>(p.line_passes * x.line + (p.tap2 ? x.tap : 0));
+                };
+                echo[at(t)] = true;
+                for (int c = 0; c < 2; ++c) {
+                    const float want = ref[static_cast<std::size_t>(c)][at(reference)];
+                    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(c)][at(t)], want)
+                        << s.name << " at " << t.rate << " Hz, channel " << c << ", "
+                        << p.line_passes << " passes" << (p.tap2 ? " through tap 2" : "");
+                }
+            }
+            // Nothing sounds between the echoes.
+            double rest = 0.0;
+            for (std::size_t i = 0; i < echo.size(); ++i)
+                if (!echo[i]) rest += std::fabs(out[0][i]) + std::fabs(out[1][i]);
+            EXPECT_EQ(rest, 0.0) << s.name << " at " << t.rate << " Hz";
+        }
+        // The reference itself is the effect heard: direct sound, tap 2, three line passes.
+        EXPECT_FLOAT_EQ(ref[0][0], s.left);
+        EXPECT_NE(ref[0][static_cast<std::size_t>(reference.tap)], 0.0f) << s.name;
+        EXPECT_NE(ref[1][static_cast<std::size_t>(3 * reference.line)], 0.0f) << s.name;
+    }
+}
+
+// A host may process before it sets any rate: the algorithm is sized for 44.1 kHz from the
+// start.
+TEST(Algo, ProcessesAtTheDefaultRateBeforeTheHostSetsOne) {
+    Algo algo;
+    algo.init();
+    algo.reset_params();
+    const std::size_t n = Echo + 10;
+    std::vector<float> l(n, 0.0f), r(n, 0.0f), out_l(n), out_r(n);
+    l[0] = r[0] = 1.0f;
+    float* ins[2] = {l.data(), r.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
+    for (std::size_t pos = 0; pos < n; pos += 500) {
+        const int len = static_cast<int>(std::min<std::size_t>(500, n - pos));
+        float* in_at[2] = {ins[0] + pos, ins[1] + pos};
+        float* out_at[2] = {outs[0] + pos, outs[1] + pos};
+        algo.process_replacing(out_at, in_at, len, 0);
+    }
+    EXPECT_FLOAT_EQ(out_l[0], 1.0f);
+    EXPECT_FLOAT_EQ(out_r[0], 1.0f);
+    EXPECT_FLOAT_EQ(out_l[Echo], 0.5f); // both inputs x level 1 x centre 0.5 x feedback 0.5
+    EXPECT_FLOAT_EQ(out_r[Echo], 0.5f);
+}
+
 TEST(Algo, PropertiesAndMetaControls) {
     AlgoRig rig;
     EXPECT_DOUBLE_EQ(rig.algo->get_num_property("plugin_version"), 1.34);

@@ -49,19 +49,41 @@ TEST(LfoWaveforms, ValuesAtTellingPhases) {
     }
 }
 
-TEST(LfoSine, FollowsTheTrueSineClosely) {
+double true_sine(double p) {
+    return std::sin(2.0 * std::numbers::pi * p / 16.0);
+}
+
+// One cubic Hermite segment per sixteenth of the period keeps within (pi/8)^4 / 384 = 6.2e-5 of
+// the sine; the float coefficients, taken at the absolute phase, add a few millionths more.
+TEST(LfoSine, FollowsTheTrueSineWithinTheHermiteBound) {
     auto s = [](double p) { return LfoSineTable::eval(p); };
     double worst = 0.0;
-    for (double p = 0.0; p < 16.0; p += 1.0 / 64.0)
-        worst = std::max(worst, std::fabs(s(p) - std::sin(2.0 * std::numbers::pi * p / 16.0)));
-    EXPECT_LT(worst, 1e-3);
+    // Phases between the nodes as well as on them.
+    for (int i = 0; i < 16 * 4096; ++i) {
+        const double p = (i + 0.37) / 4096.0;
+        worst = std::max(worst, std::fabs(s(p) - true_sine(p)));
+    }
+    EXPECT_LT(worst, 8e-5);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(s(k), true_sine(k), 1e-5) << k;
     // The segments join without steps.
     for (int k = 1; k < 16; ++k)
         EXPECT_NEAR(s(k - 1e-9), s(k), 1e-4) << k;
 }
 
-TEST(LfoSine, IsBuiltOnceForEveryUser) {
-    EXPECT_EQ(&LfoSineTable::table(), &LfoSineTable::table());
+// An LFO runs period after period: the end of one must lead into the start of the next with
+// neither a step nor a kink, and so must every join between segments.
+TEST(LfoSine, OnePeriodRunsIntoTheNextWithoutAStepOrAKink) {
+    auto s = [](double p) { return LfoSineTable::eval(p); };
+    EXPECT_NEAR(s(16.0 - 1e-9), s(0.0), 1e-5);
+    const double h = 1e-4;
+    auto slope_before = [&](double p) { return (s(p - h) - s(p - 2 * h)) / h; };
+    auto slope_after = [&](double p) { return (s(p + h) - s(p)) / h; };
+    // The true slope at a join is 2 pi / 16 times the cosine there, at most 0.39.
+    EXPECT_NEAR(slope_before(16.0), slope_after(0.0), 1e-3);
+    EXPECT_NEAR(slope_after(0.0), 2.0 * std::numbers::pi / 16.0, 1e-3);
+    for (int k = 1; k < 16; ++k)
+        EXPECT_NEAR(slope_before(k), slope_after(k), 1e-3) << k;
 }
 
 TEST(LfoOscillator, PhaseWrapsOncePerPeriod) {

@@ -1,6 +1,7 @@
 // Drives the built plug-in library only through the VST 2 C interface, as a host does. The
 // library's path comes from the MOXIDEL_PLUGIN variable or the first argument.
 #include "support/signal.h"
+#include "sys/persistent_key_list.h"
 #include "testhost/test_host.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,104 @@ TEST_F(PluginTest, ImpulseResponseThroughTheInterface) {
     EXPECT_FLOAT_EQ(out[0][2 * 16538], 0.125f);
 }
 
+// Noise at -12 dB: a level below the feedback loop's limiter.
+std::vector<float> quieter(std::vector<float> v) {
+    for (float& x : v)
+        x *= 0.25f;
+    return v;
+}
+
+std::vector<float> impulse(std::size_t n) {
+    std::vector<float> v(n, 0.0f);
+    v[0] = 1.0f;
+    return v;
+}
+
+// Some hosts announce the rate only together with the block size.
+TEST_F(PluginTest, RateGivenOnlyWithTheBlockSizeTimesTheEchoes) {
+    EXPECT_EQ(host.dispatch(vst2::effSetBlockSizeAndSampleRate, 0, 512, nullptr, 96000.0f), 1);
+    host.dispatch(vst2::effMainsChanged, 0, 1);
+    // "Basic Echo": line 1 at 1/2 beat, 0.25 s at the host's 120 BPM; feedback 35 %.
+    const std::size_t echo = 24000, echo_at_44k = 11025;
+    const auto in = impulse(echo + 100);
+    const auto out = host.run(in, in, 512); // a centred impulse
+    EXPECT_FLOAT_EQ(out[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(out[1][0], 1.0f);
+    // Both inputs enter the line; level 1 x centre pan 0.5 x feedback 0.35 on each side.
+    EXPECT_FLOAT_EQ(out[0][echo], 2.0f * 0.5f * 0.35f);
+    EXPECT_FLOAT_EQ(out[1][echo], 2.0f * 0.5f * 0.35f);
+    EXPECT_EQ(out[0][echo_at_44k], 0.0f);
+    double between = 0.0;
+    for (std::size_t i = 1; i < echo; ++i)
+        between += std::fabs(out[0][i]) + std::fabs(out[1][i]);
+    EXPECT_EQ(between, 0.0);
+}
+
+// A host may process before it sets any rate or switches the plug-in on: it gets sound at the
+// default rate, not a crash.
+TEST_F(PluginTest, ProcessingStraightAfterOpenIsSafe) {
+    EXPECT_EQ(host.dispatch(vst2::effOpen), 0);
+    const std::size_t n = 12000;
+    const auto l = quieter(testing_support::noise(n, 21)),
+               r = quieter(testing_support::noise(n, 22));
+    std::vector<float> in_l = l, in_r = r, out_l(n, 9.0f), out_r(n, 9.0f);
+    float* ins[2] = {in_l.data(), in_r.data()};
+    float* outs[2] = {out_l.data(), out_r.data()};
+    e()->processReplacing(e(), ins, outs, static_cast<std::int32_t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(std::isfinite(out_l[i]) && std::isfinite(out_r[i])) << i;
+    }
+    // The direct sound until "Basic Echo"'s first echo at 44.1 kHz, 11025 samples on.
+    for (std::size_t i = 0; i < 11025; ++i) {
+        ASSERT_EQ(out_l[i], l[i]) << i;
+        ASSERT_EQ(out_r[i], r[i]) << i;
+    }
+    // Then the echo of both inputs: level 1 x centre pan 0.5 x feedback 0.35.
+    EXPECT_NEAR(out_l[11025], l[11025] + 0.5f * 0.35f * (l[0] + r[0]), 1e-5f);
+    EXPECT_NEAR(out_r[11030], r[11030] + 0.5f * 0.35f * (l[5] + r[5]), 1e-5f);
+}
+
+// Sources as musicians feed a delay: a centred mono signal and a wide stereo one.
+struct Source {
+    const char* name;
+    std::vector<float> left, right;
+};
+
+std::vector<Source> sources(std::size_t n) {
+    const auto mono = quieter(testing_support::noise(n, 31));
+    return {{"centred mono", mono, mono},
+            {"wide stereo", quieter(testing_support::noise(n, 32)),
+             quieter(testing_support::noise(n, 33))}};
+}
+
+// Hosts often hand the same buffers for input and output.
+TEST(PluginAudio, InPlaceBuffersGiveWhatSeparateBuffersGive) {
+    testhost::PluginLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.load(plugin_path, error)) << error;
+    const int block = 512;
+    for (const Source& s : sources(44100 * 5 / 2)) {
+        TestHost separate, shared;
+        for (TestHost* h : {&separate, &shared}) {
+            ASSERT_NE(h->open(library.entry("VSTPluginMain")), nullptr);
+            h->dispatch(vst2::effSetProgram, 0, 10); // "Multi-Tap Rhythm": three taps, feedback
+            h->start_audio(44100.0f, block);
+        }
+        const auto reference = separate.run(s.left, s.right, block);
+        std::vector<float> l = s.left, r = s.right;
+        vst2::AEffect* e = shared.effect();
+        for (std::size_t pos = 0; pos < l.size(); pos += block) {
+            const auto len = std::min<std::size_t>(block, l.size() - pos);
+            float* io[2] = {l.data() + pos, r.data() + pos};
+            e->processReplacing(e, io, io, static_cast<std::int32_t>(len));
+        }
+        EXPECT_EQ(l, reference[0]) << s.name;
+        EXPECT_EQ(r, reference[1]) << s.name;
+        // The program was heard: taps and echoes, not the input alone.
+        EXPECT_NE(reference[0], s.left) << s.name;
+    }
+}
+
 TEST(PluginAudio, BlockSizeDoesNotChangeTheOutput) {
     testhost::PluginLibrary library;
     std::string error;
@@ -365,15 +464,44 @@ TEST_F(PluginTest, ConcurrentParameterAndChunkCallsWhileProcessing) {
     EXPECT_TRUE(finite);
 }
 
-TEST_F(PluginTest, MidiEventsMoveParameters) {
+// A per-user option set for the life of a test and put back afterwards: the store outlives
+// every instance, and other programs (or the user) may have left another value there.
+class StoredOption {
+public:
+    static constexpr const char* Path = "Veltrax/Moxidel";
+    StoredOption(const char* name, const char* value) : name_(name) {
+        sys::PersistentKeyList store(Path, true);
+        had_ = store.read_value(name_, old_) == 0;
+        written_ = store.write_value(name_, value) == 0;
+    }
+    ~StoredOption() {
+        if (had_) sys::PersistentKeyList(Path, true).write_value(name_, old_);
+    }
+    StoredOption(const StoredOption&) = delete;
+    StoredOption& operator=(const StoredOption&) = delete;
+    bool written() const { return written_; }
+
+private:
+    std::string name_, old_;
+    bool had_ = false, written_ = false;
+};
+
+// The plug-in reads its options when it is built, so they are set before the fixture opens it.
+struct DefaultNrpnOrder : PluginTest {
+    StoredOption nrpn{"NRPN Compatibility", "0"};
+};
+
+TEST_F(DefaultNrpnOrder, MidiEventsMoveParameters) {
+    ASSERT_TRUE(nrpn.written());
     host.start_audio();
     EXPECT_EQ(host.want_midi.load(), 1) << "resume asks for MIDI";
-    // NRPN 5, data entry 64 / 0; the two number controllers in either order name NRPN 5 in
-    // one of the two modes, so both orders are sent.
+    // NRPN 5, data entry 64 / 0. The default (old) order: CC 99 carries the number's low
+    // half, CC 98 the high half.
     EXPECT_EQ(host.send_midi({{0xB0, 99, 5}, {0xB0, 98, 0}, {0xB0, 6, 64}, {0xB0, 38, 0}}), 1);
     const float nrpn5 = 8192.0f / 16383.0f;
-    if (host.get_param(5) != nrpn5)
-        host.send_midi({{0xB0, 99, 0}, {0xB0, 98, 5}, {0xB0, 6, 64}, {0xB0, 38, 0}});
+    EXPECT_FLOAT_EQ(host.get_param(5), nrpn5);
+    // The other order names NRPN 640, which is bound to nothing: parameter 5 stays.
+    host.send_midi({{0xB0, 99, 0}, {0xB0, 98, 5}, {0xB0, 6, 0}, {0xB0, 38, 0}});
     EXPECT_FLOAT_EQ(host.get_param(5), nrpn5);
     // Not echoed to the host's automation.
     EXPECT_TRUE(host.automated.empty());

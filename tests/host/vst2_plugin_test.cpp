@@ -291,16 +291,21 @@ public:
     diviva::WindowInterface* get_window() override { return nullptr; }
     void get_size(int& w, int& h) override { w = 500, h = 422; }
     void get_open_size(int& w, int& h) override { w = 500, h = 422; }
-    int open(void*) override {
-        if (throw_on_open) throw std::runtime_error("no window");
-        return 0;
+    // Like a real editor, the window may exist before the rest of the opening fails.
+    int open(void* parent) override {
+        window_parent = parent;
+        if (throw_on_open) throw std::runtime_error("no fonts");
+        return open_answer;
     }
-    void close() override {}
+    void close() override { window_parent = nullptr; }
     void param_changed(int, float, int) override {}
     void tempo_changed(float t) override { tempos.push_back(t); }
     void set_param_light(int, int) override {}
     std::vector<float> tempos;
     bool throw_on_open = false;
+    int open_answer = 0;
+    // The host window the GUI's window lives in; null while it has none.
+    void* window_parent = nullptr;
 };
 
 TEST(EditorBinding, TempoReachesTheGuiOncePerIdleWithTheLatestValue) {
@@ -316,9 +321,31 @@ TEST(EditorBinding, TempoReachesTheGuiOncePerIdleWithTheLatestValue) {
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->bottom, 422);
     EXPECT_EQ(rect->right, 500);
-    EXPECT_EQ(editor.open(nullptr), 1);
-    gui.throw_on_open = true;
-    EXPECT_EQ(editor.open(nullptr), 1); // swallowed: the host carries on
+}
+
+// A host told that the editor did not open never closes it: a failed open must leave no window
+// behind in the host's frame, and must say it failed.
+TEST(EditorBinding, OpenAnswersWhetherTheGuiOpenedAndAFailureLeavesNoWindow) {
+    int frame = 0;
+    void* const parent = &frame;
+    struct Case {
+        bool throws;
+        int gui_answer;
+        std::intptr_t answer;
+        bool window_stays;
+    };
+    const Case cases[] = {{false, 0, 1, true}, {false, -1, 0, false}, {true, 0, 0, false}};
+    for (const Case& c : cases) {
+        FakeGui gui;
+        Vst2WinEditor editor(nullptr, &gui);
+        gui.throw_on_open = c.throws;
+        gui.open_answer = c.gui_answer;
+        EXPECT_EQ(editor.open(parent), c.answer) << c.throws << " " << c.gui_answer;
+        EXPECT_EQ(gui.window_parent, c.window_stays ? parent : nullptr)
+            << c.throws << " " << c.gui_answer;
+        editor.close();
+        EXPECT_EQ(gui.window_parent, nullptr);
+    }
 }
 
 } // namespace

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+// The multimedia declarations build on the types above.
+#include <mmsystem.h>
+
+#include <string>
+#include <vector>
+
 using namespace zevu;
 
 namespace {
@@ -17,40 +24,128 @@ struct CountingReceiver : MidiReceiverInterface {
     int set_time(int offset) override { return times += (offset == 0), 0; }
 };
 
-} // namespace
-
-TEST(MciPorts, ListFollowTheHostStreamAndNoneCanBeSelected) {
+// The plug-in's MIDI side as the host binding builds it: the host's stream, then the system's
+// ports.
+struct PortRig {
     MidiMgr midi;
     MidiDevSelDispatcher dispatcher;
     Vst2MidiDevSelComp vst;
     MciMidiDevSelComp ports;
-    midi.init(nullptr, nullptr, &dispatcher, nullptr);
-    dispatcher.add_component(&vst);
-    dispatcher.add_component(&ports);
-    midi.start();
-    ASSERT_EQ(dispatcher.init_components(), 0);
-    ASSERT_EQ(dispatcher.open_default(true), 0);
-    ASSERT_GE(dispatcher.get_nbr_inputs(), 1);
-    EXPECT_EQ(dispatcher.get_input_name(0), "VST MIDI In interface");
-    EXPECT_EQ(dispatcher.get_output_name(0), "VST MIDI Out interface");
-    EXPECT_EQ(ports.first_input, 1);
-    EXPECT_EQ(ports.input_count, dispatcher.get_nbr_inputs() - 1);
-    EXPECT_EQ(dispatcher.get_current_input(), 0);
-
-    EXPECT_EQ(dispatcher.select_input(-1), 0);
-    EXPECT_EQ(dispatcher.select_output(-1), 0);
-    EXPECT_EQ(dispatcher.get_current_input(), -1);
-    EXPECT_EQ(dispatcher.get_current_output(), -1);
-    EXPECT_EQ(midi.get_midi_in(), nullptr);
-    EXPECT_FALSE(vst.use_input().is_open());
-
-    // A system port, when there is one, either opens or reports the failure.
-    for (int i = 1; i < dispatcher.get_nbr_outputs(); ++i) {
-        const int r = dispatcher.select_output(i);
-        EXPECT_TRUE(r == 0 || r == -1);
-        EXPECT_EQ(dispatcher.get_current_output(), r == 0 ? i : -1);
+    PortRig() {
+        midi.init(nullptr, nullptr, &dispatcher, nullptr);
+        dispatcher.add_component(&vst);
+        dispatcher.add_component(&ports);
+        midi.start();
     }
-    EXPECT_EQ(dispatcher.select_output(-1), 0);
+};
+
+// What the system itself lists.
+std::vector<std::string> system_inputs() {
+    std::vector<std::string> names;
+    for (UINT i = 0; i < midiInGetNumDevs(); ++i) {
+        MIDIINCAPSA caps{};
+        if (midiInGetDevCapsA(i, &caps, sizeof(caps)) != MMSYSERR_NOERROR) break;
+        names.emplace_back(caps.szPname);
+    }
+    return names;
+}
+
+std::vector<std::string> system_outputs() {
+    std::vector<std::string> names;
+    for (UINT i = 0; i < midiOutGetNumDevs(); ++i) {
+        MIDIOUTCAPSA caps{};
+        if (midiOutGetDevCapsA(i, &caps, sizeof(caps)) != MMSYSERR_NOERROR) break;
+        names.emplace_back(caps.szPname);
+    }
+    return names;
+}
+
+// Whether the system lets this program open a port right now.
+bool system_opens_output(UINT port) {
+    HMIDIOUT handle = nullptr;
+    if (midiOutOpen(&handle, port, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return false;
+    midiOutClose(handle);
+    return true;
+}
+
+bool system_opens_input(UINT port) {
+    HMIDIIN handle = nullptr;
+    if (midiInOpen(&handle, port, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return false;
+    midiInClose(handle);
+    return true;
+}
+
+} // namespace
+
+TEST(MciPorts, ListsAreTheHostStreamThenEverySystemPort) {
+    PortRig rig;
+    MidiDevSelDispatcher& d = rig.dispatcher;
+    ASSERT_EQ(d.init_components(), 0);
+    ASSERT_EQ(d.open_default(true), 0);
+    std::vector<std::string> inputs{"VST MIDI In interface"}, outputs{"VST MIDI Out interface"};
+    for (const std::string& name : system_inputs())
+        inputs.push_back(name);
+    for (const std::string& name : system_outputs())
+        outputs.push_back(name);
+    std::vector<std::string> listed_in, listed_out;
+    for (int i = 0; i < d.get_nbr_inputs(); ++i)
+        listed_in.push_back(d.get_input_name(i));
+    for (int i = 0; i < d.get_nbr_outputs(); ++i)
+        listed_out.push_back(d.get_output_name(i));
+    EXPECT_EQ(listed_in, inputs);
+    EXPECT_EQ(listed_out, outputs);
+    EXPECT_EQ(rig.ports.first_input, 1);
+    EXPECT_EQ(rig.ports.input_count, d.get_nbr_inputs() - 1);
+    EXPECT_EQ(rig.ports.first_output, 1);
+    EXPECT_EQ(rig.ports.output_count, d.get_nbr_outputs() - 1);
+
+    // The host's stream is the default in both directions.
+    EXPECT_EQ(d.get_current_input(), 0);
+    EXPECT_EQ(d.get_current_output(), 0);
+    EXPECT_TRUE(rig.vst.use_input().is_open());
+    // Nothing beyond the lists can be chosen, and asking changes nothing.
+    EXPECT_EQ(d.select_input(d.get_nbr_inputs()), -1);
+    EXPECT_EQ(d.select_output(d.get_nbr_outputs()), -1);
+    EXPECT_EQ(d.get_current_input(), 0);
+    EXPECT_EQ(d.get_current_output(), 0);
+    // No device at all.
+    EXPECT_EQ(d.select_input(-1), 0);
+    EXPECT_EQ(d.select_output(-1), 0);
+    EXPECT_EQ(d.get_current_input(), -1);
+    EXPECT_EQ(d.get_current_output(), -1);
+    EXPECT_EQ(rig.midi.get_midi_in(), nullptr);
+    EXPECT_EQ(rig.midi.get_midi_out(), nullptr);
+    EXPECT_FALSE(rig.vst.use_input().is_open());
+}
+
+// A system port opens exactly when the system lets this program open it; a port that does not
+// open leaves no device selected.
+TEST(MciPorts, ASystemPortOpensWhenTheSystemLetsItOpen) {
+    const UINT ins = midiInGetNumDevs(), outs = midiOutGetNumDevs();
+    if (ins == 0 && outs == 0)
+        GTEST_SKIP() << "this system has no MIDI ports: opening a system port was not tried";
+    PortRig rig;
+    MidiDevSelDispatcher& d = rig.dispatcher;
+    ASSERT_EQ(d.init_components(), 0);
+    for (UINT port = 0; port < outs; ++port) {
+        const int index = rig.ports.first_output + static_cast<int>(port);
+        const bool opens = system_opens_output(port);
+        EXPECT_EQ(d.select_output(index), opens ? 0 : -1) << d.get_output_name(index);
+        EXPECT_EQ(d.get_current_output(), opens ? index : -1);
+        EXPECT_EQ(rig.midi.get_midi_out() != nullptr, opens);
+        if (opens) {
+            EXPECT_TRUE(rig.midi.get_midi_out()->send_packet(0xB0, 123, 0, 0)); // all notes off
+        }
+        EXPECT_EQ(d.select_output(-1), 0);
+    }
+    for (UINT port = 0; port < ins; ++port) {
+        const int index = rig.ports.first_input + static_cast<int>(port);
+        const bool opens = system_opens_input(port);
+        EXPECT_EQ(d.select_input(index), opens ? 0 : -1) << d.get_input_name(index);
+        EXPECT_EQ(d.get_current_input(), opens ? index : -1);
+        EXPECT_EQ(rig.midi.get_midi_in() != nullptr, opens);
+        EXPECT_EQ(d.select_input(-1), 0);
+    }
 }
 
 TEST(MciPorts, QueuedInputArrivesAtTheNextBlockStartUpToTheQueueSize) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 using namespace testing_support;
 
@@ -55,19 +56,25 @@ TEST(FactoryBanks, ParseIntoProgramsOf121Values) {
     EXPECT_EQ(zevu::load_bank_resource("no_such_bank", bank), zevu::BankResourceMissing);
 }
 
-// The phrase the demo uses stands in for music: rhythmic, with silence after it.
-std::vector<float> test_phrase(unsigned seed) {
-    std::vector<float> v(44100 * 3, 0.0f);
+constexpr std::size_t Rate = 44100;
+
+// The phrase the demo uses stands in for music: rhythmic, two seconds of it, then silence
+// up to `seconds`.
+std::vector<float> test_phrase(unsigned seed, std::size_t seconds = 3) {
+    std::vector<float> v(Rate * seconds, 0.0f);
     const auto n = noise(v.size(), seed);
-    for (std::size_t i = 0; i < 44100 * 2; ++i) {
-        const std::size_t beat = i % 11025; // sixteenths at 120 BPM... quarter of a second
+    for (std::size_t i = 0; i < Rate * 2; ++i) {
+        const std::size_t beat = i % 11025; // eighths at 120 BPM: a quarter of a second
         v[i] = 0.5f * n[i] * std::exp(-static_cast<float>(beat) / 1500.0f);
     }
     return v;
 }
 
-// Every factory program and preset memory: finite output, not much louder than the input,
-// and echoes that die away unless the program holds its loop.
+bool holds_its_loop(AlgoRig& rig) {
+    return (static_cast<int>(rig.param("Flags")->get_value()) & 16) != 0;
+}
+
+// Every factory program and preset memory: finite output, and not much louder than the input.
 TEST(FactoryBanks, ProgramsAreSafeAndNotMuchLouderThanTheInput) {
     for (const char* bank_name : {"static_presets", "default_preset_bank"}) {
         zevu::BankManager bank;
@@ -88,9 +95,79 @@ TEST(FactoryBanks, ProgramsAreSafeAndNotMuchLouderThanTheInput) {
             EXPECT_TRUE(finite) << program.get_name();
             EXPECT_LT(db(out_rms / in_rms), 4.0) << program.get_name();
             // A held loop ignores new input: from a fresh start it is silent by design.
-            const bool holds = (static_cast<int>(rig.param("Flags")->get_value()) & 16) != 0;
-            if (!holds) {
+            if (!holds_its_loop(rig)) {
                 EXPECT_GT(db(out_rms / in_rms), -12.0) << program.get_name();
+            }
+        }
+    }
+}
+
+// The output's level in dB of the input's, per two-second window from `from` seconds on (the
+// longest echo in the banks is 4 beats, two seconds at 120 BPM, so every window holds a whole
+// round of the loops); the louder side counts.
+std::vector<double> window_levels(const std::vector<std::vector<float>>& out, double in_rms,
+                                  std::size_t from) {
+    std::vector<double> levels;
+    for (std::size_t at = from * Rate; at + 2 * Rate <= out[0].size(); at += 2 * Rate) {
+        const double level =
+            std::max(rms(out[0].data() + at, 2 * Rate), rms(out[1].data() + at, 2 * Rate));
+        levels.push_back(db(std::max(level, 1e-30) / in_rms));
+    }
+    return levels;
+}
+
+std::string show(const std::vector<double>& levels) {
+    std::string text;
+    for (double l : levels) {
+        text += ' ';
+        text += std::to_string(std::lround(l));
+    }
+    text += " dB";
+    return text;
+}
+
+// Once the input stops, the echoes of every program that does not hold its loop die away: each
+// two seconds quieter than the two before, until they are gone, and by at least 20 dB over ten
+// seconds (the slowest programs, long lines with 62 to 70 % feedback, lose about 30). A program
+// that holds its loop keeps what it caught, as the demo catches it: open while the phrase
+// plays, held from 2.5 s on.
+TEST(FactoryBanks, EchoesDieAwayUnlessTheProgramHoldsItsLoop) {
+    constexpr double Gone = -120.0;
+    struct Source {
+        const char* name;
+        std::vector<float> left, right;
+    };
+    const auto phrase = test_phrase(1, 14);
+    const Source sources[] = {{"centred mono", phrase, phrase},
+                              {"wide stereo", phrase, test_phrase(2, 14)}};
+    const double in_rms = rms(phrase.data(), Rate * 2);
+    for (const char* bank_name : {"static_presets", "default_preset_bank"}) {
+        zevu::BankManager bank;
+        ASSERT_EQ(zevu::load_bank_resource(bank_name, bank), 0);
+        for (int i = 0; i < bank.get_nbr_programs(); ++i) {
+            const zevu::ProgramSlot& program = bank.use_program(i);
+            for (const Source& s : sources) {
+                const std::string what = program.get_name() + ", " + s.name + ":";
+                AlgoRig rig;
+                rig.algo->load_program(program);
+                if (holds_its_loop(rig)) {
+                    const double flags = rig.param("Flags")->get_value();
+                    rig.set("Flags", flags - 16);
+                    const auto out = rig.run(s.left, s.right, 512,
+                                             {{Rate * 5 / 2, [&] { rig.set("Flags", flags); }}});
+                    const auto levels = window_levels(out, in_rms, 4);
+                    ASSERT_EQ(levels.size(), 5u);
+                    EXPECT_GT(levels[0], -30.0) << what << " caught nothing";
+                    for (double level : levels)
+                        EXPECT_NEAR(level, levels[0], 0.5) << what << show(levels);
+                    continue;
+                }
+                const auto out = rig.run(s.left, s.right, 512);
+                const auto levels = window_levels(out, in_rms, 2);
+                ASSERT_EQ(levels.size(), 6u);
+                for (std::size_t k = 1; k < levels.size() && levels[k - 1] > Gone; ++k)
+                    EXPECT_LT(levels[k], levels[k - 1]) << what << show(levels);
+                EXPECT_LT(levels.back(), levels.front() - 20.0) << what << show(levels);
             }
         }
     }
