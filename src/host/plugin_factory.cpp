@@ -17,13 +17,13 @@ vst2::AEffect* create_plugin(vst2::HostCallback host, ParamPriorityList::Clock c
     Vst2WinPlugin* plugin = nullptr;
     try {
         auto algo = std::make_unique<Algo>();
+        MidiReceiverInterface* receiver = algo.get();
         BankManager bank;
         if (load_bank_resource("static_presets", bank) != 0) return nullptr;
         auto host_dsp = std::make_unique<HostDspVst2Win>();
         auto owned = std::make_unique<Vst2WinPlugin>(
-            host, algo.get(), nullptr, algo.get(), bank, vst2::fourcc('M', 'x', 'D', 'l'),
+            host, std::move(algo), nullptr, receiver, bank, vst2::fourcc('M', 'x', 'D', 'l'),
             clock ? std::move(clock) : ParamPriorityList::Clock(sys::clock_seconds));
-        algo.release(); // the plug-in owns it now
         host_dsp->set_plugin(owned.get());
         owned->use_algo()->set_host(host_dsp.get());
         owned->adopt_host_adapter(std::move(host_dsp));

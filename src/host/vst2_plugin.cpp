@@ -68,10 +68,12 @@ float VST2_CALL get_parameter_cb(vst2::AEffect* e, std::int32_t index) {
 
 } // namespace
 
-Vst2Plugin::Vst2Plugin(vst2::HostCallback host, DspInterface* algo, GuiInterface* gui,
-                       MidiReceiverInterface* midi, const BankManager& bank, std::int32_t unique_id,
+Vst2Plugin::Vst2Plugin(vst2::HostCallback host, std::unique_ptr<DspInterface> algo,
+                       std::unique_ptr<GuiInterface> gui, MidiReceiverInterface* midi,
+                       const BankManager& bank, std::int32_t unique_id,
                        ParamPriorityList::Clock clock)
-    : host_(host), bank_(bank), priorities_(std::move(clock)), algo_(algo), gui_(gui), midi_(midi) {
+    : host_(host), bank_(bank), priorities_(std::move(clock)), algo_(std::move(algo)),
+      gui_(std::move(gui)), midi_(midi) {
     effect_.magic = vst2::Magic;
     effect_.dispatcher = dispatcher_cb;
     effect_.process = process_cb;
@@ -98,7 +100,7 @@ Vst2Plugin::Vst2Plugin(vst2::HostCallback host, DspInterface* algo, GuiInterface
         midi_mgr_ = std::make_unique<MidiMgr>();
         vst_midi_ = std::make_unique<Vst2MidiDevSelComp>();
         midi_dispatcher_ = std::make_unique<MidiDevSelDispatcher>();
-        midi_mgr_->init(midi_, algo_, midi_dispatcher_.get(), this);
+        midi_mgr_->init(midi_, algo_.get(), midi_dispatcher_.get(), this);
         midi_dispatcher_->add_component(vst_midi_.get());
         vst_midi_->set_host(host_, &effect_);
     }
@@ -117,8 +119,8 @@ Vst2Plugin::~Vst2Plugin() {
     vst_midi_.reset();
     midi_mgr_.reset();
     editor_.reset();
-    delete algo_;
-    delete gui_;
+    algo_.reset();
+    gui_.reset();
     host_dsp_.reset();
 }
 

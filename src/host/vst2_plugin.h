@@ -31,10 +31,11 @@ public:
     static constexpr int Version = 1;
     static constexpr int VstVersion = 2200;
 
-    // Takes ownership of the algorithm and the GUI (either may be null only in tests).
-    Vst2Plugin(vst2::HostCallback host, DspInterface* algo, GuiInterface* gui,
-               MidiReceiverInterface* midi, const BankManager& bank, std::int32_t unique_id,
-               ParamPriorityList::Clock clock);
+    // Owns the algorithm and the GUI (the GUI may be null; the algorithm never is). `midi` is
+    // the algorithm's MIDI receiver, not owned, or null without MIDI.
+    Vst2Plugin(vst2::HostCallback host, std::unique_ptr<DspInterface> algo,
+               std::unique_ptr<GuiInterface> gui, MidiReceiverInterface* midi,
+               const BankManager& bank, std::int32_t unique_id, ParamPriorityList::Clock clock);
     ~Vst2Plugin() override;
     Vst2Plugin(const Vst2Plugin&) = delete;
     Vst2Plugin& operator=(const Vst2Plugin&) = delete;
@@ -67,11 +68,11 @@ public:
                             void* ptr = nullptr, float opt = 0.0f);
     bool has_host() const { return host_ != nullptr; }
     int host_channel(bool input, int bus, int channel) const;
-    DspInterface* use_algo() { return algo_; }
+    DspInterface* use_algo() { return algo_.get(); }
     // Null when the algorithm takes no MIDI.
     MidiMgr* use_midi_mgr() { return midi_mgr_.get(); }
     MidiDevSelDispatcher* use_midi_dispatcher() { return midi_dispatcher_.get(); }
-    GuiInterface* use_gui() { return gui_; }
+    GuiInterface* use_gui() { return gui_.get(); }
     const std::string& get_persistence_path() const { return persistence_path_; }
     void set_persistence_path(const std::string& path) { persistence_path_ = path; }
     void set_editor(std::unique_ptr<Vst2WinEditor> editor);
@@ -111,8 +112,8 @@ private:
     BankManager bank_;
     ParamPriorityList priorities_;
     std::unique_ptr<std::atomic<float>[]> current_values_;
-    DspInterface* algo_;
-    GuiInterface* gui_;
+    std::unique_ptr<DspInterface> algo_;
+    std::unique_ptr<GuiInterface> gui_;
     MidiReceiverInterface* midi_;
     std::unique_ptr<MidiMgr> midi_mgr_;
     std::unique_ptr<Vst2MidiDevSelComp> vst_midi_;

@@ -7,11 +7,12 @@
 
 namespace zevu {
 
-Vst2WinPlugin::Vst2WinPlugin(vst2::HostCallback host, DspInterface* algo, GuiInterface* gui,
-                             MidiReceiverInterface* midi, const BankManager& bank,
-                             std::int32_t unique_id, ParamPriorityList::Clock clock)
-    : Vst2Plugin(host, algo, gui, midi, bank, unique_id, std::move(clock)) {
-    if (gui != nullptr) set_editor(std::make_unique<Vst2WinEditor>(this, gui));
+Vst2WinPlugin::Vst2WinPlugin(vst2::HostCallback host, std::unique_ptr<DspInterface> algo,
+                             std::unique_ptr<GuiInterface> gui, MidiReceiverInterface* midi,
+                             const BankManager& bank, std::int32_t unique_id,
+                             ParamPriorityList::Clock clock)
+    : Vst2Plugin(host, std::move(algo), std::move(gui), midi, bank, unique_id, std::move(clock)) {
+    if (use_gui() != nullptr) set_editor(std::make_unique<Vst2WinEditor>(this, use_gui()));
     if (midi != nullptr && use_midi_dispatcher() != nullptr) {
         port_midi_ = create_port_component();
         if (port_midi_) use_midi_dispatcher()->add_component(port_midi_.get());

@@ -11,9 +11,9 @@ namespace zevu {
 // system's MIDI ports when MIDI does, and runs each process call at full x87 precision.
 class Vst2WinPlugin : public Vst2Plugin {
 public:
-    Vst2WinPlugin(vst2::HostCallback host, DspInterface* algo, GuiInterface* gui,
-                  MidiReceiverInterface* midi, const BankManager& bank, std::int32_t unique_id,
-                  ParamPriorityList::Clock clock);
+    Vst2WinPlugin(vst2::HostCallback host, std::unique_ptr<DspInterface> algo,
+                  std::unique_ptr<GuiInterface> gui, MidiReceiverInterface* midi,
+                  const BankManager& bank, std::int32_t unique_id, ParamPriorityList::Clock clock);
     ~Vst2WinPlugin() override;
 
 protected:

@@ -195,7 +195,8 @@ TEST_F(HostFixture, AutomationThresholdCountsLevelsUpToTheHostsNumber) {
     for (int i = 0; i < 110; ++i)
         kinds.push_back({2, false, 0, 1});
     BankManager bank;
-    Vst2Plugin plugin(host_cb, new FakeAlgo(kinds), nullptr, nullptr, bank, 1, [] { return 0.0; });
+    Vst2Plugin plugin(host_cb, std::make_unique<FakeAlgo>(kinds), nullptr, nullptr, bank, 1,
+                      [] { return 0.0; });
     host.automatable = 10;
     plugin.dispatch(vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
     EXPECT_EQ(plugin.automation_threshold(), 0);
@@ -216,10 +217,10 @@ TEST_F(HostFixture, AutomationThresholdCountsLevelsUpToTheHostsNumber) {
 
 TEST_F(HostFixture, DiscreteParametersAreSwitchesOrIntegerRanges) {
     BankManager bank;
-    Vst2Plugin plugin(
-        host_cb,
-        new FakeAlgo({{0, true, 0, 1}, {0, true, 0, 5}, {0, true, 5, 0}, {0, false, 0, 1}}),
-        nullptr, nullptr, bank, 1, [] { return 0.0; });
+    Vst2Plugin plugin(host_cb,
+                      std::make_unique<FakeAlgo>(std::vector<FakeAlgo::Kind>{
+                          {0, true, 0, 1}, {0, true, 0, 5}, {0, true, 5, 0}, {0, false, 0, 1}}),
+                      nullptr, nullptr, bank, 1, [] { return 0.0; });
     vst2::VstParameterProperties p{};
     plugin.dispatch(vst2::effGetParameterProperties, 0, 0, &p, 0.0f);
     EXPECT_EQ(p.flags, vst2::kVstParameterIsSwitch);
