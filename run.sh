@@ -154,6 +154,8 @@ test_windows_gui() {
             wineboot -i >/dev/null 2>&1 || true
             wineserver -w || true
         fi
+        # Without a window manager a managed window waits seconds for one on every hide.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
         for entry in "${WINDOWS_ARCHS[@]}"; do
             IFS='|' read -r dir cpu dist suffix <<<"$entry"
             echo "== Windows $suffix: the window, menus and edit field under Wine in display $DISPLAY"
