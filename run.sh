@@ -160,7 +160,8 @@ test_windows_gui() {
             IFS='|' read -r dir cpu dist suffix <<<"$entry"
             echo "== Windows $suffix: the window, menus and edit field under Wine in display $DISPLAY"
             started=$SECONDS
-            if ! wine "$ROOT/build/$dir/bin/moxidel-wintest.exe" >"$ROOT/build/$dir/wintest.log" 2>&1; then
+            # A modal loop that never sees its input would wait for ever: a hang is a failure.
+            if ! timeout 300 wine "$ROOT/build/$dir/bin/moxidel-wintest.exe" >"$ROOT/build/$dir/wintest.log" 2>&1; then
                 status=1
             fi
             tail -n 3 "$ROOT/build/$dir/wintest.log"
