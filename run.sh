@@ -13,7 +13,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
     # The skin is drawn at build time: vector drawing, glyphs and the font they come from.
     libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
     # The Windows libraries: cross compilers, and Wine (with its 32-bit side) to test them.
-    mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64)
+    mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64
+    # The window tests run in a virtual X display.
+    xvfb)
 
 ensure_packages() {
     local sudo=""
@@ -100,6 +102,77 @@ test_windows() {
             grep -q "PASSED" "$ROOT/build/$dir/$prog.log" || status=1
         done
     done
+    test_windows_gui || status=1
+    return $status
+}
+
+# A virtual X display of our own for the window tests: Xvfb picks a free display number
+# (-displayfd), listens on no network port, and is stopped by its process id when the tests
+# end, also when they fail or the script is interrupted.
+XVFB_PID=""
+VIRTUAL_DISPLAY=""
+stop_virtual_display() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+}
+start_virtual_display() {
+    local number_file="$ROOT/build/xvfb-display"
+    rm -f "$number_file"
+    trap stop_virtual_display EXIT
+    trap 'exit 130' INT TERM
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" \
+        >"$ROOT/build/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$number_file" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$number_file" ]; then
+        echo "run.sh: the virtual display did not start (build/xvfb.log)" >&2
+        stop_virtual_display
+        return 1
+    fi
+    VIRTUAL_DISPLAY=":$(head -n 1 "$number_file")"
+}
+
+# The toolkit's Win32 window under Wine in the virtual display, driven by real input: both
+# builds, in a Wine prefix of their own (made inside the display) whose server ends with them.
+test_windows_gui() {
+    start_virtual_display || return 1
+    local status=0 entry dir cpu dist suffix started
+    local gui_prefix="$ROOT/build/wineprefix-gui"
+    export DISPLAY="$VIRTUAL_DISPLAY"
+    (
+        export WINEPREFIX="$gui_prefix" WINEDEBUG=-all
+        export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            wineboot -i >/dev/null 2>&1 || true
+            wineserver -w || true
+        fi
+        # Without a window manager a managed window waits seconds for one on every hide.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+        for entry in "${WINDOWS_ARCHS[@]}"; do
+            IFS='|' read -r dir cpu dist suffix <<<"$entry"
+            echo "== Windows $suffix: the window, menus and edit field under Wine in display $DISPLAY"
+            started=$SECONDS
+            # A modal loop that never sees its input would wait for ever: a hang is a failure.
+            if ! timeout 300 wine "$ROOT/build/$dir/bin/moxidel-wintest.exe" >"$ROOT/build/$dir/wintest.log" 2>&1; then
+                status=1
+            fi
+            tail -n 3 "$ROOT/build/$dir/wintest.log"
+            grep -q "PASSED" "$ROOT/build/$dir/wintest.log" || status=1
+            echo "   window tests took $((SECONDS - started)) s; screen capture: build/$dir/bin/window-after-drag.png"
+        done
+        wineserver -k 2>/dev/null || true
+        exit $status
+    ) || status=1
+    unset DISPLAY
+    stop_virtual_display
     return $status
 }
 

@@ -3,8 +3,8 @@
 #include "gui/ctrl_group_item.h"
 #include "gui/event_listener_interface.h"
 #include "gui/messages.h"
+#include "sys/clock.h"
 
-#include <chrono>
 #include <stdexcept>
 
 namespace diviva {
@@ -210,8 +210,8 @@ void ControlInterface::set_overlay_index(int index) {
 
 double ControlInterface::now() {
     if (clock_ != nullptr) return clock_();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    // The clock the windows' timer ticks carry: a knob compares the two.
+    return sys::clock_seconds();
 }
 
 Box ControlInterface::to_control(const Box& b) const {

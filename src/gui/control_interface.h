@@ -100,8 +100,9 @@ public:
     static void set_compatible_mouse(bool on) { compatible_mouse_ = on; }
     static bool is_compatible_mouse() { return compatible_mouse_; }
 
-    // Seconds on a monotonic clock; input messages carry no time, ticks do. Replaceable so
-    // that gestures can be replayed at chosen times; null restores the steady clock.
+    // Seconds on the system's millisecond clock, the one timer ticks (Notify::time) are taken
+    // from; input messages carry no time, ticks do. Replaceable so that gestures can be
+    // replayed at chosen times; null restores the system clock.
     using Clock = double (*)();
     static void set_clock(Clock clock) { clock_ = clock; }
     static double now();
