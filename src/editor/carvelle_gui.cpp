@@ -96,7 +96,16 @@ private:
 
 CarvelleGui::CarvelleGui() : ticker_(std::make_unique<PickupTicker>(this)) {}
 
-CarvelleGui::~CarvelleGui() = default;
+CarvelleGui::~CarvelleGui() {
+    // The window may outlive the editor: it must neither show nor reach the trees any more.
+    if (window_ == nullptr) return;
+    if (open_) {
+        stop_pickup_timer();
+        window_->close();
+    }
+    window_->set_background_root(nullptr);
+    window_->set_control_root(nullptr);
+}
 
 void CarvelleGui::set_plugin(zevu::DspInterface* plugin) {
     plugin_ = plugin;
@@ -385,13 +394,18 @@ int CarvelleGui::open(void* parent) {
     any_pending_.store(false, std::memory_order_relaxed);
     for (int i = 0; i < param_count_; ++i)
         pending_flags_[static_cast<std::size_t>(i)].store(false, std::memory_order_relaxed);
+    // A host that opens twice gets one window, in the latest parent.
+    if (open_) close();
     refresh_all();
     const int result = window_->open(parent);
-    if (result == 0) start_pickup_timer();
-    return result;
+    if (result != 0) return result;
+    open_ = true;
+    start_pickup_timer();
+    return 0;
 }
 
 void CarvelleGui::close() {
+    open_ = false;
     stop_pickup_timer();
     if (plugin_ != nullptr) plugin_->editor_closed();
     if (window_ != nullptr) window_->close();

@@ -100,6 +100,7 @@ private:
     int param_count_ = 0;
     int open_height_ = 422;
     bool built_ = false;
+    bool open_ = false;
 
     std::vector<std::unique_ptr<diviva::PicDataInterface>> pic_data_;
     std::vector<diviva::Picture> pictures_;

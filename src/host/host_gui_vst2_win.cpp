@@ -22,11 +22,27 @@ bool HostGuiVst2Win::can_change_param(int index, int priority) {
 }
 
 bool HostGuiVst2Win::claim_param(int index, int priority) {
-    return plugin_ != nullptr && plugin_->claim_param(index, priority);
+    if (plugin_ == nullptr || !plugin_->claim_param(index, priority)) return false;
+    if (priority != PluginCmdInterface::PriorityUser || index < 0) return true;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= editing_.size()) editing_.resize(i + 1, false);
+    // A held knob claims again on every tick; the host hears of the gesture once.
+    if (!editing_[i]) {
+        editing_[i] = true;
+        plugin_->call_host(vst2::audioMasterBeginEdit, index);
+    }
+    return true;
 }
 
 void HostGuiVst2Win::release_param(int index, int priority) {
-    if (plugin_ != nullptr) plugin_->release_param(index, priority);
+    if (plugin_ == nullptr) return;
+    plugin_->release_param(index, priority);
+    const auto i = static_cast<std::size_t>(index);
+    if (priority != PluginCmdInterface::PriorityUser || index < 0 || i >= editing_.size() ||
+        !editing_[i])
+        return;
+    editing_[i] = false;
+    plugin_->call_host(vst2::audioMasterEndEdit, index);
 }
 
 bool HostGuiVst2Win::change_param_automated(int index, float value, int priority) {

@@ -2,12 +2,15 @@
 
 #include "framework/host_gui_interface.h"
 
+#include <vector>
+
 namespace zevu {
 
 class Vst2Plugin;
 
 // The editor's host adapter for VST 2: the plug-in's command interface seen from the editor,
-// and what the editor asks of the host.
+// and what the editor asks of the host. A user gesture on a parameter (the first claim at the
+// user's priority to its release) is framed for the host by audioMasterBeginEdit and EndEdit.
 class HostGuiVst2Win : public HostGuiInterface {
 public:
     // The trademark notice the about box shows.
@@ -28,6 +31,7 @@ public:
 
 private:
     Vst2Plugin* plugin_ = nullptr;
+    std::vector<bool> editing_; // by parameter index; editor thread only
 };
 
 } // namespace zevu

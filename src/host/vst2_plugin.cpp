@@ -121,7 +121,15 @@ Vst2Plugin::~Vst2Plugin() {
     editor_.reset();
     algo_.reset();
     gui_.reset();
+    editor_window_.reset();
+    host_gui_.reset();
     host_dsp_.reset();
+}
+
+void Vst2Plugin::adopt_gui_parts(std::unique_ptr<HostGuiInterface> host_gui,
+                                 std::unique_ptr<diviva::WindowInterface> window) {
+    host_gui_ = std::move(host_gui);
+    editor_window_ = std::move(window);
 }
 
 void Vst2Plugin::set_editor(std::unique_ptr<Vst2WinEditor> editor) {

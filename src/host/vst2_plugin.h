@@ -3,8 +3,10 @@
 #include "framework/dsp_interface.h"
 #include "framework/gui_interface.h"
 #include "framework/host_dsp_interface.h"
+#include "framework/host_gui_interface.h"
 #include "framework/midi_receiver_interface.h"
 #include "framework/plugin_cmd_interface.h"
+#include "gui/window_interface.h"
 #include "host/param_priority.h"
 #include "presets/bank_manager.h"
 #include "vst2/vst2_abi.h"
@@ -80,6 +82,9 @@ public:
     void adopt_host_adapter(std::unique_ptr<HostDspInterface> adapter) {
         host_dsp_ = std::move(adapter);
     }
+    // Start-up: the GUI's host adapter and window outlive the GUI, which holds them unowned.
+    void adopt_gui_parts(std::unique_ptr<HostGuiInterface> host_gui,
+                         std::unique_ptr<diviva::WindowInterface> window);
     Vst2WinEditor* use_editor() { return editor_.get(); }
     int get_current_program() const { return current_program_.load(std::memory_order_relaxed); }
     int automation_threshold() const { return threshold_.load(std::memory_order_relaxed); }
@@ -120,6 +125,8 @@ private:
     std::unique_ptr<MidiDevSelDispatcher> midi_dispatcher_;
     std::unique_ptr<Vst2WinEditor> editor_;
     std::unique_ptr<HostDspInterface> host_dsp_;
+    std::unique_ptr<HostGuiInterface> host_gui_;
+    std::unique_ptr<diviva::WindowInterface> editor_window_;
     std::vector<std::array<int, 2>> in_map_, out_map_;
     std::atomic<int> current_program_{0};
     std::atomic<int> threshold_{999999999};

@@ -1,5 +1,9 @@
+#include "editor/carvelle_gui.h"
 #include "framework/gui_interface.h"
 #include "framework/host_gui_interface.h"
+#include "gui/control_interface.h"
+#include "gui/messages.h"
+#include "gui/offscreen_window.h"
 #include "host/host_dsp_vst2_win.h"
 #include "host/host_gui_vst2_win.h"
 #include "host/plugin_entry.h"
@@ -29,6 +33,8 @@ struct HostState {
     double tempo = 120.0;
     const char* directory = nullptr;
     std::vector<std::pair<int, float>> automated;
+    // Automation and edit framing in order: (opcode, index).
+    std::vector<std::pair<int, int>> edits;
     int display_updates = 0;
     vst2::VstTimeInfo time{};
 };
@@ -38,7 +44,12 @@ std::intptr_t VST2_CALL host_cb(vst2::AEffect*, std::int32_t op, std::int32_t in
                                 void*, float opt) {
     switch (op) {
     case vst2::audioMasterVersion: return 2400;
-    case vst2::audioMasterAutomate: state->automated.emplace_back(index, opt); return 0;
+    case vst2::audioMasterAutomate:
+        state->automated.emplace_back(index, opt);
+        state->edits.emplace_back(op, index);
+        return 0;
+    case vst2::audioMasterBeginEdit:
+    case vst2::audioMasterEndEdit: state->edits.emplace_back(op, index); return 1;
     case vst2::audioMasterUpdateDisplay: ++state->display_updates; return 1;
     case vst2::audioMasterGetNumAutomatableParameters: return state->automatable;
     case vst2::audioMasterGetParameterQuantization: return state->quantization;
@@ -350,3 +361,123 @@ TEST(EditorBinding, OpenAnswersWhetherTheGuiOpenedAndAFailureLeavesNoWindow) {
 }
 
 } // namespace
+
+namespace {
+
+double editor_now = 0.0;
+
+// A window that cannot open, as when the host's parent is unusable.
+class RefusingWindow : public diviva::OffscreenWindow {
+public:
+    RefusingWindow() : OffscreenWindow({500, 422}) {}
+    int open_platform(void*) override { return -1; }
+};
+
+// The real plug-in with its editor drawn off-screen, driven through the dispatcher.
+struct EditorFixture : HostFixture {
+    vst2::AEffect* effect = nullptr;
+    diviva::OffscreenWindow* window = nullptr;
+    bool refuse = false;
+    void SetUp() override {
+        HostFixture::SetUp();
+        diviva::ControlInterface::set_clock([] { return editor_now; });
+        effect = create_plugin(
+            host_cb, [this] { return host.clock; },
+            [this]() -> std::unique_ptr<diviva::WindowInterface> {
+                auto w = refuse ? std::make_unique<RefusingWindow>()
+                                : std::make_unique<diviva::OffscreenWindow>(diviva::Size{500, 422});
+                window = w.get();
+                return w;
+            });
+        ASSERT_NE(effect, nullptr);
+    }
+    void TearDown() override {
+        if (effect != nullptr) effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+        HostFixture::TearDown();
+    }
+    std::intptr_t dispatch(std::int32_t op, void* ptr = nullptr) {
+        return effect->dispatcher(effect, op, 0, 0, ptr, 0.0f);
+    }
+    void tick(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            editor_now += 0.03;
+            const std::map<int, int> timers = window->get_timer_periods();
+            for (const auto& entry : timers)
+                window->tick(entry.first, editor_now);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, TheEditorsSizeIsKnownBeforeItFirstOpens) {
+    EXPECT_NE(effect->flags & vst2::effFlagsHasEditor, 0);
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(vst2::effEditGetRect, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 500);
+    EXPECT_EQ(rect->bottom - rect->top, 422);
+    EXPECT_FALSE(window->is_open());
+}
+
+TEST_F(EditorFixture, OpenCloseAndASecondOpenWithoutCloseLeaveOneWindow) {
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(dispatch(vst2::effEditOpen), 1);
+        EXPECT_TRUE(window->is_open());
+        ASSERT_EQ(dispatch(vst2::effEditOpen), 1);
+        EXPECT_TRUE(window->is_open());
+        // One window, one pick-up timer.
+        EXPECT_EQ(window->get_timer_periods().size(), 1u);
+        dispatch(vst2::effEditIdle);
+        dispatch(vst2::effEditClose);
+        EXPECT_FALSE(window->is_open());
+        EXPECT_TRUE(window->get_timer_periods().empty());
+    }
+}
+
+TEST_F(EditorFixture, AFailedOpenAnswersZeroAndLeavesNothingOpen) {
+    TearDown();
+    refuse = true;
+    SetUp();
+    EXPECT_EQ(dispatch(vst2::effEditOpen), 0);
+    EXPECT_FALSE(window->is_open());
+    EXPECT_TRUE(window->get_timer_periods().empty());
+}
+
+TEST_F(EditorFixture, ADragIsFramedByBeginAndEndEditAroundItsAutomation) {
+    ASSERT_EQ(dispatch(vst2::effEditOpen), 1);
+    Vst2Plugin* plugin = Vst2Plugin::from(effect);
+    const float before = plugin->get_parameter(Fdbk);
+    const diviva::Point at = {89, 120 + 88}; // the first line's feedback knob
+    window->click(at, diviva::MouseClick::Left);
+    tick();
+    for (int i = 0; i < 30; ++i)
+        window->move({at.x, at.y - 1});
+    tick();
+    window->click(at, 0);
+    // The ticks right after the release run no glide: the drag had stopped moving.
+    EXPECT_GT(plugin->get_parameter(Fdbk), before + 0.05f);
+    ASSERT_GE(host.edits.size(), 3u);
+    EXPECT_EQ(host.edits.front(), std::make_pair(int(vst2::audioMasterBeginEdit), Fdbk));
+    EXPECT_EQ(host.edits.back(), std::make_pair(int(vst2::audioMasterEndEdit), Fdbk));
+    for (std::size_t i = 1; i + 1 < host.edits.size(); ++i)
+        EXPECT_EQ(host.edits[i], std::make_pair(int(vst2::audioMasterAutomate), Fdbk));
+    EXPECT_FLOAT_EQ(host.automated.back().second, plugin->get_parameter(Fdbk));
+    dispatch(vst2::effEditClose);
+}
+
+TEST_F(EditorFixture, HostAutomationMovesTheKnobAtTheNextTick) {
+    ASSERT_EQ(dispatch(vst2::effEditOpen), 1);
+    auto* gui = dynamic_cast<CarvelleGui*>(Vst2Plugin::from(effect)->use_gui());
+    ASSERT_NE(gui, nullptr);
+    diviva::ControlInterface* knob = gui->get_param_control(Fdbk);
+    ASSERT_NE(knob, nullptr);
+    effect->setParameter(effect, Fdbk, 0.125f);
+    // The host's thread only notes the change; the editor's timer moves the knob.
+    EXPECT_NE(knob->get_value(), 0.125);
+    tick();
+    EXPECT_DOUBLE_EQ(knob->get_value(), 0.125);
+    // The plug-in answers the host's own change with no automation of its own.
+    EXPECT_TRUE(host.edits.empty());
+    dispatch(vst2::effEditClose);
+}
