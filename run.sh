@@ -167,6 +167,15 @@ test_windows_gui() {
             tail -n 3 "$ROOT/build/$dir/wintest.log"
             grep -q "PASSED" "$ROOT/build/$dir/wintest.log" || status=1
             echo "   window tests took $((SECONDS - started)) s; screen capture: build/$dir/bin/window-after-drag.png"
+            echo "== Windows $suffix: the plug-in's editor in a host's frame window, through the C interface"
+            started=$SECONDS
+            if ! timeout 300 wine "$ROOT/build/$dir/bin/moxidel-edtest.exe" \
+                "$(winepath -w "$ROOT/dist/$dist/Moxidel.dll")" >"$ROOT/build/$dir/edtest.log" 2>&1; then
+                status=1
+            fi
+            tail -n 3 "$ROOT/build/$dir/edtest.log"
+            grep -q "PASSED" "$ROOT/build/$dir/edtest.log" || status=1
+            echo "   editor tests took $((SECONDS - started)) s; screen capture: build/$dir/bin/editor-after-drag.png"
         done
         wineserver -k 2>/dev/null || true
         exit $status
@@ -223,6 +232,8 @@ cmd_demo() {
     done
     echo "The editor's skin, as the library carries it:"
     "$bin/moxidel-skin-sheet" "$ROOT/out/skin"
+    echo "The editor, built as a host gets it and drawn off-screen:"
+    "$bin/moxidel-editor-shots" "$ROOT/out/editor"
     "$bin/moxidel-demo-phrase" "$out/phrase.wav"
     echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
     # name | what it shows | renderer options

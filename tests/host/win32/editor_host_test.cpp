@@ -1,0 +1,239 @@
+// A host that knows the plug-in only through its C interface: it loads Moxidel.dll, opens the
+// editor in a frame window of its own, drags a knob with real mouse input (SendInput) and checks
+// what the plug-in told it. Runs under Wine in a virtual display.
+#include "gui/win32/screen_win32.h"
+#include "vst2/vst2_abi.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace wine_test;
+
+namespace {
+
+const char* plugin_path = "Moxidel.dll";
+
+struct HostCall {
+    int opcode;
+    int index;
+    float value;
+};
+std::vector<HostCall> calls;
+
+std::intptr_t VST2_CALL host_cb(vst2::AEffect*, std::int32_t op, std::int32_t index, std::intptr_t,
+                                void*, float opt) {
+    switch (op) {
+    case vst2::audioMasterVersion: return 2400;
+    case vst2::audioMasterAutomate:
+    case vst2::audioMasterBeginEdit:
+    case vst2::audioMasterEndEdit: calls.push_back({op, index, opt}); return 1;
+    default: return 0;
+    }
+}
+
+LRESULT CALLBACK frame_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+HWND create_frame(int width, int height) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA c{};
+        c.lpfnWndProc = &frame_proc;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        c.lpszClassName = "MoxidelHostFrame";
+        registered = RegisterClassA(&c) != 0;
+    }
+    RECT r{0, 0, width, height};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND frame = CreateWindowExA(
+        0, "MoxidelHostFrame", "Moxidel editor host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30,
+        r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(frame);
+    return frame;
+}
+
+std::string exe_folder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of("\\/") + 1);
+}
+
+struct EditorHost : ::testing::Test {
+    HMODULE library = nullptr;
+    vst2::AEffect* effect = nullptr;
+    HWND frame = nullptr;
+
+    void SetUp() override {
+        calls.clear();
+        library = LoadLibraryA(plugin_path);
+        ASSERT_NE(library, nullptr) << plugin_path;
+        auto entry = reinterpret_cast<vst2::AEffect*(VST2_CALL*)(vst2::HostCallback)>(
+            reinterpret_cast<void*>(GetProcAddress(library, "VSTPluginMain")));
+        ASSERT_NE(entry, nullptr);
+        effect = entry(host_cb);
+        ASSERT_NE(effect, nullptr);
+        dispatch(vst2::effOpen);
+        dispatch(vst2::effSetSampleRate, nullptr, 44100.0f);
+        dispatch(vst2::effMainsChanged, nullptr, 0.0f, 1);
+    }
+    void TearDown() override {
+        if (effect != nullptr) {
+            dispatch(vst2::effEditClose);
+            dispatch(vst2::effMainsChanged, nullptr, 0.0f, 0);
+            dispatch(vst2::effClose);
+        }
+        if (frame != nullptr) DestroyWindow(frame);
+        pump(50);
+        if (library != nullptr) FreeLibrary(library);
+    }
+    std::intptr_t dispatch(std::int32_t op, void* ptr = nullptr, float opt = 0.0f,
+                           std::intptr_t value = 0) {
+        return effect->dispatcher(effect, op, 0, value, ptr, opt);
+    }
+    // Pumps messages and gives the editor its idle calls, as hosts do.
+    void run(int ms) {
+        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+        while (static_cast<int>(end - GetTickCount()) > 0) {
+            pump(10);
+            dispatch(vst2::effEditIdle);
+        }
+    }
+    POINT screen(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(frame, &p);
+        return p;
+    }
+    // The editor in the frame: its size asked before the first open, as hosts do.
+    void open_editor() {
+        vst2::ERect* rect = nullptr;
+        ASSERT_EQ(dispatch(vst2::effEditGetRect, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        ASSERT_EQ(rect->right - rect->left, 500);
+        ASSERT_EQ(rect->bottom - rect->top, 422);
+        if (frame == nullptr) frame = create_frame(500, 422);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(dispatch(vst2::effEditOpen, frame), 1);
+        run(300);
+    }
+    int child_windows() const {
+        int n = 0;
+        for (HWND c = GetWindow(frame, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            ++n;
+        return n;
+    }
+    // Presses on a point, moves up 3 pixels at a time for `ms`, releases.
+    void drag_up(POINT start, int ms) {
+        move_to(start);
+        run(40);
+        button(MOUSEEVENTF_LEFTDOWN);
+        run(30);
+        const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+        while (static_cast<int>(end - GetTickCount()) > 0) {
+            POINT at = cursor();
+            at.y -= 3;
+            move_to(at);
+            run(25);
+        }
+        button(MOUSEEVENTF_LEFTUP);
+        run(400);
+    }
+};
+
+constexpr int line1_feedback = 64;
+constexpr int line1_feedback_x = 89, line1_feedback_y = 120 + 88;
+
+} // namespace
+
+TEST_F(EditorHost, HasAnEditorWhoseSizeIsKnownBeforeOpening) {
+    EXPECT_NE(effect->flags & vst2::effFlagsHasEditor, 0);
+    vst2::ERect* rect = nullptr;
+    ASSERT_EQ(dispatch(vst2::effEditGetRect, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 500);
+}
+
+TEST_F(EditorHost, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndEndEdit) {
+    open_editor();
+    EXPECT_EQ(child_windows(), 1);
+    const float before = effect->getParameter(effect, line1_feedback);
+    const Capture knob_before =
+        capture_screen({screen(line1_feedback_x - 14, line1_feedback_y - 14).x,
+                        screen(line1_feedback_x - 14, line1_feedback_y - 14).y,
+                        screen(line1_feedback_x + 14, line1_feedback_y + 14).x,
+                        screen(line1_feedback_x + 14, line1_feedback_y + 14).y});
+    drag_up(screen(line1_feedback_x, line1_feedback_y), 600);
+    const float after = effect->getParameter(effect, line1_feedback);
+    EXPECT_GT(after, before + 0.05f);
+
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().opcode, vst2::audioMasterBeginEdit);
+    EXPECT_EQ(calls.front().index, line1_feedback);
+    int begins = 0, ends = 0, automates = 0;
+    bool ended = false;
+    for (const HostCall& c : calls) {
+        EXPECT_EQ(c.index, line1_feedback);
+        begins += c.opcode == vst2::audioMasterBeginEdit;
+        ends += c.opcode == vst2::audioMasterEndEdit;
+        if (c.opcode == vst2::audioMasterEndEdit) ended = true;
+        // A release glide may still report after the end; the drag reports before it.
+        if (c.opcode == vst2::audioMasterAutomate && !ended) ++automates;
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_GT(automates, 0);
+    EXPECT_FLOAT_EQ(calls.back().opcode == vst2::audioMasterAutomate ? calls.back().value : after,
+                    after);
+
+    const Capture knob_after =
+        capture_screen({screen(line1_feedback_x - 14, line1_feedback_y - 14).x,
+                        screen(line1_feedback_x - 14, line1_feedback_y - 14).y,
+                        screen(line1_feedback_x + 14, line1_feedback_y + 14).x,
+                        screen(line1_feedback_x + 14, line1_feedback_y + 14).y});
+    EXPECT_NE(knob_before.pixels, knob_after.pixels) << "the knob is drawn turned";
+    RECT client{};
+    GetClientRect(frame, &client);
+    const POINT tl = screen(0, 0);
+    const Capture shot = capture_screen({tl.x, tl.y, tl.x + 500, tl.y + 422});
+    const std::string path = exe_folder() + "editor-after-drag.png";
+    EXPECT_TRUE(write_png(shot, path)) << path;
+    std::printf("screen capture of the editor after the drag: %s\n", path.c_str());
+}
+
+TEST_F(EditorHost, HostAutomationIsDrawnAndAClosedEditorReopens) {
+    open_editor();
+    const POINT tl = screen(line1_feedback_x - 14, line1_feedback_y - 14);
+    const RECT knob{tl.x, tl.y, tl.x + 28, tl.y + 28};
+    const Capture before = capture_screen(knob);
+    effect->setParameter(effect, line1_feedback,
+                         effect->getParameter(effect, line1_feedback) > 0.5f ? 0.0f : 1.0f);
+    run(300);
+    EXPECT_NE(capture_screen(knob).pixels, before.pixels);
+    EXPECT_TRUE(calls.empty()) << "the host's own change is not sent back";
+
+    for (int round = 0; round < 3; ++round) {
+        dispatch(vst2::effEditClose);
+        run(50);
+        EXPECT_EQ(child_windows(), 0);
+        open_editor();
+        EXPECT_EQ(child_windows(), 1);
+    }
+    // A second open without a close leaves one editor window.
+    ASSERT_EQ(dispatch(vst2::effEditOpen, frame), 1);
+    run(100);
+    EXPECT_EQ(child_windows(), 1);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) plugin_path = argv[1];
+    return RUN_ALL_TESTS();
+}
