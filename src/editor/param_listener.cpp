@@ -4,6 +4,7 @@
 #include "framework/host_gui_interface.h"
 #include "framework/normalized_param_interface.h"
 #include "gui/control_interface.h"
+#include "gui/messages.h"
 
 void ParamListener::bind(CarvelleGui* editor, zevu::HostGuiInterface* host, int index,
                          zevu::NormalizedParamInterface* param) {
@@ -45,4 +46,19 @@ double ParamListener::value_changed(double value, int source) {
 double ParamListener::filter_user_value(double value, int source) {
     if (host_ != nullptr) host_->change_param_automated(index_, static_cast<float>(value), source);
     return value;
+}
+
+void ParamListener::before_message(diviva::MessageInterface& message) {
+    if (auto* click = dynamic_cast<diviva::MouseClick*>(&message)) {
+        if (click->buttons != 0) {
+            if (!pressing_) pressing_ = begin_gesture(SourceUser);
+        } else if (pressing_) {
+            pressing_ = false;
+            end_gesture(SourceUser);
+        }
+    } else if (dynamic_cast<diviva::MouseCaptureLost*>(&message) != nullptr && pressing_) {
+        pressing_ = false;
+        end_gesture(SourceUser);
+    }
+    DefaultEventListener::before_message(message);
 }

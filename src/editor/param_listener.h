@@ -37,10 +37,14 @@ public:
     double value_changed(double value, int source) override;
     // Editor thread: the user's value goes to the plug-in and the host as automation.
     double filter_user_value(double value, int source) override;
+    // Editor thread: a press on the control opens the gesture and its release closes it, so
+    // a value sent before the control's own first claim is already framed.
+    void before_message(diviva::MessageInterface& message) override;
 
 protected:
     CarvelleGui* editor_ = nullptr;
     zevu::HostGuiInterface* host_ = nullptr;
     zevu::NormalizedParamInterface* param_ = nullptr;
     int index_ = -1;
+    bool pressing_ = false;
 };

@@ -450,7 +450,7 @@ TEST_F(EditorFixture, ADragIsFramedByBeginAndEndEditAroundItsAutomation) {
     const float before = plugin->get_parameter(Fdbk);
     const diviva::Point at = {89, 120 + 88}; // the first line's feedback knob
     window->click(at, diviva::MouseClick::Left);
-    tick();
+    // The mouse moves before the knob's first tick claims the parameter: still one edit.
     for (int i = 0; i < 30; ++i)
         window->move({at.x, at.y - 1});
     tick();

@@ -175,7 +175,10 @@ TEST_F(EditorHost, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndEndE
     EXPECT_GT(after, before + 0.05f);
 
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls.front().opcode, vst2::audioMasterBeginEdit);
+    std::string sequence;
+    for (const HostCall& c : calls)
+        sequence += std::to_string(c.opcode) + ":" + std::to_string(c.index) + " ";
+    EXPECT_EQ(calls.front().opcode, vst2::audioMasterBeginEdit) << sequence;
     EXPECT_EQ(calls.front().index, line1_feedback);
     int begins = 0, ends = 0, automates = 0;
     bool ended = false;
