@@ -18,6 +18,32 @@ void pump(int ms) {
 }
 
 namespace {
+LRESULT CALLBACK frame_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+} // namespace
+
+HWND create_frame(int width, int height, const char* title) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA c{};
+        c.lpfnWndProc = &frame_proc;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        c.lpszClassName = "MoxidelTestFrame";
+        registered = RegisterClassA(&c) != 0;
+    }
+    RECT r{0, 0, width, height};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    HWND frame = CreateWindowExA(0, "MoxidelTestFrame", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40,
+                                 40, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(frame);
+    return frame;
+}
+
+namespace {
 void send(INPUT in) {
     SendInput(1, &in, sizeof in);
 }

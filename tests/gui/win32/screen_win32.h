@@ -10,6 +10,10 @@ namespace wine_test {
 
 // Real input and real pixels: SendInput for the mouse and keyboard, the screen read back.
 
+// A host's editor frame: a plain top-level window, shown and in front, whose client area is
+// width x height; null when it cannot be made.
+HWND create_frame(int width, int height, const char* title);
+
 // Dispatches whatever arrives for `ms` milliseconds (keys translated into characters).
 void pump(int ms);
 // Absolute mouse move to a screen point.

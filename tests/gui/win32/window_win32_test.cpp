@@ -32,31 +32,6 @@ std::string exe_folder() {
     return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
-LRESULT CALLBACK frame_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
-// A host's editor frame: a plain top-level window with room for the editor.
-HWND create_frame(int width, int height) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA c{};
-        c.lpfnWndProc = &frame_proc;
-        c.hInstance = GetModuleHandleA(nullptr);
-        c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        c.lpszClassName = "MoxidelTestFrame";
-        registered = RegisterClassA(&c) != 0;
-    }
-    RECT r{0, 0, width, height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND frame = CreateWindowExA(
-        0, "MoxidelTestFrame", "Moxidel window test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-        r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(frame);
-    return frame;
-}
-
 // Receives timer ticks and finished text input, noting what came.
 struct Probe : MessageHandlerInterface {
     int handle_message(MessageInterface& m) override {
@@ -72,7 +47,7 @@ struct Probe : MessageHandlerInterface {
 class WineWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = create_frame(560, 240);
+        frame = create_frame(560, 240, "Moxidel window test");
         ASSERT_NE(frame, nullptr);
         editor = std::make_unique<DemoEditor>();
         window = std::make_unique<WindowWin32>(DemoEditor::ContentSize);
@@ -507,7 +482,7 @@ TEST(WineTwoCopies, TwoCopiesOfTheLibraryKeepApart) {
     ASSERT_NE(copies[0].module, copies[1].module);
     EXPECT_STRNE(copies[0].class_name(), copies[1].class_name());
 
-    HWND frame = create_frame(300, 120);
+    HWND frame = create_frame(300, 120, "Moxidel window test");
     const unsigned colours[2] = {0xC02020, 0x2040C0};
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(copies[i].open(frame, 20 + 130 * i, 20, colours[i]), 0) << i;

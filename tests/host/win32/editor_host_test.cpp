@@ -36,30 +36,6 @@ std::intptr_t VST2_CALL host_cb(vst2::AEffect*, std::int32_t op, std::int32_t in
     }
 }
 
-LRESULT CALLBACK frame_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
-HWND create_frame(int width, int height) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA c{};
-        c.lpfnWndProc = &frame_proc;
-        c.hInstance = GetModuleHandleA(nullptr);
-        c.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        c.lpszClassName = "MoxidelHostFrame";
-        registered = RegisterClassA(&c) != 0;
-    }
-    RECT r{0, 0, width, height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND frame = CreateWindowExA(
-        0, "MoxidelHostFrame", "Moxidel editor host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30,
-        r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(frame);
-    return frame;
-}
-
 std::string exe_folder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -119,7 +95,7 @@ struct EditorHost : ::testing::Test {
         ASSERT_NE(rect, nullptr);
         ASSERT_EQ(rect->right - rect->left, 500);
         ASSERT_EQ(rect->bottom - rect->top, 422);
-        if (frame == nullptr) frame = create_frame(500, 422);
+        if (frame == nullptr) frame = create_frame(500, 422, "Moxidel editor host");
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(dispatch(vst2::effEditOpen, frame), 1);
         run(300);
