@@ -29,8 +29,10 @@ public:
     int select_for_save() { return select(true); }
 
 private:
-    // The platform's dialog; on Chosen it has set path and selected type.
+    // The stand-in's answer when one is installed, else the platform's dialog.
     int select(bool save);
+    // The platform's dialog; on Chosen it has set path and selected type.
+    int select_system(bool save);
 
     Types types_;
     int selected_ = 0;

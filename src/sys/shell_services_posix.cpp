@@ -8,7 +8,7 @@
 
 namespace sys {
 
-int FileSelector::select(bool save) {
+int FileSelector::select_system(bool save) {
     if (!has_display() || !program_exists("zenity")) return Failed;
     std::vector<std::string> argv = {"zenity", "--file-selection", "--title=" + title_};
     if (save) argv.push_back("--save");
@@ -30,7 +30,8 @@ int FileSelector::select(bool save) {
     return Chosen;
 }
 
-int SimpleMessageBox::show(const std::string& text, const std::string& caption, int buttons, int) {
+int SimpleMessageBox::show_system(const std::string& text, const std::string& caption, int buttons,
+                                  int) {
     if (has_display() && program_exists("zenity")) {
         std::vector<std::string> argv = {"zenity", buttons == Ok ? "--info" : "--question",
                                          "--title=" + caption, "--no-markup", "--text=" + text};
@@ -44,7 +45,7 @@ int SimpleMessageBox::show(const std::string& text, const std::string& caption, 
     return -1;
 }
 
-int open_url(const std::string& url) {
+int open_url_system(const std::string& url) {
     if (is_web_url(url) && run_program({"xdg-open", url}) == 0) return 0;
     debug_output("sys::open_url: Error: couldn't open html browser.\n");
     return -1;

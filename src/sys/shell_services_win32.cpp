@@ -9,7 +9,7 @@
 
 namespace sys {
 
-int FileSelector::select(bool save) {
+int FileSelector::select_system(bool save) {
     // "description\0pattern\0...\0\0"
     std::string filter;
     for (const auto& [description, pattern] : types_) {
@@ -43,8 +43,8 @@ int FileSelector::select(bool save) {
     return CommDlgExtendedError() != 0 ? Failed : Cancelled;
 }
 
-int SimpleMessageBox::show(const std::string& text, const std::string& caption, int buttons,
-                           int default_button) {
+int SimpleMessageBox::show_system(const std::string& text, const std::string& caption, int buttons,
+                                  int default_button) {
     UINT type = buttons == OkCancel ? MB_OKCANCEL : buttons == YesNo ? MB_YESNO : MB_OK;
     static const UINT defaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3, MB_DEFBUTTON4};
     if (default_button >= 0 && default_button <= 3) type |= defaults[default_button];
@@ -57,7 +57,7 @@ int SimpleMessageBox::show(const std::string& text, const std::string& caption, 
     }
 }
 
-int open_url(const std::string& url) {
+int open_url_system(const std::string& url) {
     if (is_web_url(url)) {
         const auto answer = reinterpret_cast<INT_PTR>(
             ShellExecuteA(nullptr, "open", url.c_str(), nullptr, ".", SW_SHOWNORMAL));
