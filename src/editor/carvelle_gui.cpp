@@ -1,17 +1,17 @@
 #include "editor/carvelle_gui.h"
 
-#include "editor/editor_layout.h"
+#include "editor/listener_base.h"
 #include "editor/skin_table.h"
 #include "framework/dsp_interface.h"
 #include "framework/host_gui_interface.h"
 #include "framework/normalized_param_interface.h"
+#include "framework/plugin_internal.h"
 #include "gui/font_factory.h"
+#include "gui/framed_button.h"
 #include "gui/messages.h"
 #include "gui/pic_data_factory.h"
-#include "gui/text_layout.h"
 #include "gui/window_interface.h"
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -20,17 +20,8 @@ using namespace diviva;
 
 namespace {
 
-constexpr int flags_param = 0;
 constexpr int tempo_param = 1;
-constexpr int line_two_bit = 32;
-constexpr int sustain_bit = 16;
-constexpr int ms_bpm_bit = 64;
 constexpr float pickup_period = 0.03f;
-constexpr int text_capacity = 128;
-
-Point to_point(LayoutPoint p) {
-    return {p.x, p.y};
-}
 
 int skin_index(const char* name) {
     for (std::size_t i = 0; i < std::size(skin_pictures); ++i)
@@ -38,34 +29,11 @@ int skin_index(const char* name) {
     return -1;
 }
 
+std::string frame_name(const char* family, int frame) {
+    return std::string(family) + "_" + std::to_string(frame);
+}
+
 } // namespace
-
-// A flip-flop that owns one bit of the flags parameter.
-class CarvelleGui::FlagBitListener : public DefaultEventListener {
-public:
-    FlagBitListener(CarvelleGui* editor, int bit) : editor_(editor), bit_(bit) {}
-    double value_changed(double value, int source) override {
-        if (source != SourceRefresh) editor_->write_flag_bit(bit_, value >= 0.5);
-        if (bit_ == line_two_bit) editor_->set_line_count(value >= 0.5 ? 2 : 1);
-        return value;
-    }
-
-private:
-    CarvelleGui* editor_;
-    int bit_;
-};
-
-// The display's value box: an accepted edit is parsed by the selected parameter.
-class CarvelleGui::ValueBoxListener : public DefaultEventListener {
-public:
-    explicit ValueBoxListener(CarvelleGui* editor) : editor_(editor) {}
-    void on_action(int code, int) override {
-        if (code == TextBox::ActionTextChanged) editor_->apply_typed_value();
-    }
-
-private:
-    CarvelleGui* editor_;
-};
 
 // An invisible control whose timer takes up the plug-in's changes on the editor thread.
 class CarvelleGui::PickupTicker : public ControlInterface {
@@ -94,13 +62,13 @@ private:
     int timer_ = 0;
 };
 
-CarvelleGui::CarvelleGui() : ticker_(std::make_unique<PickupTicker>(this)) {}
+CarvelleGui::CarvelleGui() : misc_(*this), ticker_(std::make_unique<PickupTicker>(this)) {}
 
 CarvelleGui::~CarvelleGui() {
     // The window may outlive the editor: it must neither show nor reach the trees any more.
     if (window_ == nullptr) return;
     if (open_) {
-        stop_pickup_timer();
+        ticker_->stop();
         window_->close();
     }
     window_->set_background_root(nullptr);
@@ -110,13 +78,13 @@ CarvelleGui::~CarvelleGui() {
 void CarvelleGui::set_plugin(zevu::DspInterface* plugin) {
     plugin_ = plugin;
     param_count_ = plugin_ != nullptr ? plugin_->get_nbr_params() : 0;
-    bindings_.assign(static_cast<std::size_t>(param_count_), Binding{});
-    pending_values_ =
-        std::make_unique<std::atomic<float>[]>(static_cast<std::size_t>(param_count_));
-    pending_flags_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(param_count_));
-    for (int i = 0; i < param_count_; ++i) {
-        pending_values_[static_cast<std::size_t>(i)].store(0.0f);
-        pending_flags_[static_cast<std::size_t>(i)].store(false);
+    bindings_.assign(static_cast<std::size_t>(param_count_), ParamBinding{});
+    const auto count = static_cast<std::size_t>(param_count_);
+    pending_values_ = std::make_unique<std::atomic<float>[]>(count);
+    pending_flags_ = std::make_unique<std::atomic<bool>[]>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        pending_values_[i].store(0.0f);
+        pending_flags_[i].store(false);
     }
 }
 
@@ -159,6 +127,88 @@ const Picture& CarvelleGui::picture(const char* name) const {
     return pictures_[static_cast<std::size_t>(i)];
 }
 
+CtrlGroupItem& CarvelleGui::use_group(LayoutGroup group) {
+    switch (group) {
+    case LayoutGroup::Tap1: return taps_[0].use_group();
+    case LayoutGroup::Tap2: return taps_[1].use_group();
+    case LayoutGroup::Tap3: return taps_[2].use_group();
+    case LayoutGroup::Tap4: return taps_[3].use_group();
+    case LayoutGroup::DelayLine1: return lines_[0].use_group();
+    case LayoutGroup::DelayLine2: return lines_[1].use_group();
+    default: return *groups_[static_cast<std::size_t>(group)];
+    }
+}
+
+void CarvelleGui::set_up_knob(Knob& knob, KnobFamily family, bool focus, Point centre) {
+    const KnobFamilyLook& look = knob_family(family);
+    knob.set_bbox({look.bbox.left, look.bbox.top, look.bbox.right, look.bbox.bottom});
+    knob.set_body_picture(pic(look.body), origin(look.body));
+    knob.set_pointer_picture(pic(look.pointer), origin(look.pointer));
+    knob.set_rotate_pointer(true);
+    if (focus && look.focus != nullptr) knob.set_focus_picture(pic(look.focus), origin(look.focus));
+    knob.set_drag_picture(pic(look.drag), origin(look.drag));
+    knob.set_drag_range(knob_drag_range);
+    knob.set_gain(knob_gain);
+    knob.set_angle_range(knob_angle_start, knob_angle_span);
+    knob.set_spin_speed(knob_spin_speed);
+    knob.set_pointer_radius(static_cast<float>(look.pointer_radius));
+    knob.set_rel_position(centre);
+}
+
+void CarvelleGui::set_up_text_box(TextBox& box, const TextBoxPlace& place) {
+    const LayoutBox area = text_area(place);
+    box.set_font(fonts_.at(static_cast<std::size_t>(place.font)).get());
+    box.set_text_offset({place.text_offset.x, place.text_offset.y});
+    box.set_bbox({-place.text_offset.x, -place.text_offset.y, area.width() - place.text_offset.x,
+                  area.height() - place.text_offset.y});
+    box.set_text_area(area.width(), area.height(), place.alignment, place.colour);
+    box.set_text("");
+    box.set_editable(place.editable);
+    if (place.prompt != nullptr) box.set_prompt(place.prompt);
+    box.set_rel_position({place.position.x, place.position.y});
+}
+
+void CarvelleGui::set_up_switch_grid(Switch& sw, const SwitchGrid& grid, const int* position_of,
+                                     LayoutSize size) {
+    sw.set_bbox({0, 0, size.width, size.height});
+    sw.set_body_picture(pic(grid.body), origin(grid.body));
+    sw.set_position_count(grid.count);
+    for (int i = 0; i < grid.count; ++i) {
+        const std::string name = frame_name(grid.positions, i);
+        const LayoutBox cell = grid_cell(grid, i);
+        const int position = position_of != nullptr ? position_of[i] : i;
+        sw.set_position_picture(position, pic(name.c_str()), {-cell.left, -cell.top});
+    }
+}
+
+void CarvelleGui::set_up_framed_button(FramedButton& button, const ControlPlace& place,
+                                       int frames) {
+    button.set_bbox({0, 0, place.size.width, place.size.height});
+    button.set_frame_count(frames);
+    for (int i = 0; i < frames; ++i) {
+        const std::string name = frame_name(place.pictures, i);
+        button.set_frame(i, pic(name.c_str()), origin(name.c_str()));
+    }
+    button.set_rel_position({place.position.x, place.position.y});
+}
+
+void CarvelleGui::bind(ControlInterface& control, zevu::ListenerBase& listener, int param) {
+    if (param < 0 || param >= param_count_) return;
+    listener.set_host_gui(host_);
+    listener.set_param(param, plugin_->use_param(param));
+    listener.set_bindings(&bindings_);
+    control.set_listener(&listener);
+    bindings_[static_cast<std::size_t>(param)] = {&control, &listener};
+}
+
+void CarvelleGui::bind_without_control(zevu::ListenerBase& listener, int param) {
+    if (param < 0 || param >= param_count_) return;
+    listener.set_host_gui(host_);
+    listener.set_param(param, plugin_->use_param(param));
+    listener.set_bindings(&bindings_);
+    bindings_[static_cast<std::size_t>(param)] = {nullptr, &listener};
+}
+
 void CarvelleGui::set_default_state() {
     if (built_) return;
     try {
@@ -169,65 +219,16 @@ void CarvelleGui::set_default_state() {
     built_ = true;
 }
 
-Knob* CarvelleGui::add_knob(int family, bool focus, Point centre, CtrlGroupItem& group, int param) {
-    const KnobFamilyLook& look = knob_families[family];
-    auto knob = std::make_unique<Knob>();
-    knob->set_bbox({look.bbox.left, look.bbox.top, look.bbox.right, look.bbox.bottom});
-    knob->set_body_picture(pic(look.body), origin(look.body));
-    knob->set_pointer_picture(pic(look.pointer), origin(look.pointer));
-    knob->set_rotate_pointer(true);
-    if (focus && look.focus != nullptr)
-        knob->set_focus_picture(pic(look.focus), origin(look.focus));
-    knob->set_drag_picture(pic(look.drag), origin(look.drag));
-    knob->set_drag_range(knob_drag_range);
-    knob->set_gain(knob_gain);
-    knob->set_angle_range(knob_angle_start, knob_angle_span);
-    knob->set_spin_speed(knob_spin_speed);
-    knob->set_pointer_radius(static_cast<float>(look.pointer_radius));
-    knob->set_rel_position(centre);
-    Knob* raw = knob.get();
-    group.add_control(raw);
-    controls_.push_back(std::move(knob));
-    bind(raw, param);
-    return raw;
-}
-
-void CarvelleGui::bind(ControlInterface* control, int param) {
-    if (param < 0 || param >= param_count_) return;
-    auto listener = std::make_unique<ParamListener>();
-    listener->bind(this, host_, param, plugin_->use_param(param));
-    control->set_listener(listener.get());
-    bindings_[static_cast<std::size_t>(param)] = {control, listener.get()};
-    listeners_.push_back(std::move(listener));
-}
-
-void CarvelleGui::add_param_switch(Switch& sw, CtrlGroupItem& group, int param) {
-    const LayoutBox& box = filter_type_switch_box;
-    sw.set_bbox({0, 0, box.width(), box.height()});
-    sw.set_body_picture(pic(filter_type_grid.body), origin(filter_type_grid.body));
-    sw.set_position_count(filter_type_grid.count);
-    for (int i = 0; i < filter_type_grid.count; ++i) {
-        const std::string name = std::string(filter_type_grid.positions) + "_" + std::to_string(i);
-        const LayoutBox cell = grid_cell(filter_type_grid, i);
-        sw.set_position_picture(i, pic(name.c_str()), {-cell.left, -cell.top});
-    }
-    sw.set_rel_position({box.left, box.top});
-    group.add_control(&sw);
-    bind(&sw, param);
-}
-
-void CarvelleGui::add_flag_flip_flop(FlipFlop& ff, int bit, CtrlGroupItem& group, Point position) {
-    ff.set_bbox({0, 0, 17, 17});
-    ff.set_frame_count(5);
-    for (int i = 0; i < 5; ++i) {
-        const std::string name = "ff_04_" + std::to_string(i);
-        ff.set_frame(i, pic(name.c_str()), {0, 0});
-    }
-    ff.set_rel_position(position);
-    auto listener = std::make_unique<FlagBitListener>(this, bit);
-    ff.set_listener(listener.get());
-    other_listeners_.push_back(std::move(listener));
-    group.add_control(&ff);
+template <class F> void CarvelleGui::for_each_knob(F f) {
+    auto each = [&](GuiPart& part) {
+        for (const auto& k : part.get_knobs())
+            f(*k);
+    };
+    for (GuiTapUnit& t : taps_)
+        each(t);
+    for (GuiDelayLine& l : lines_)
+        each(l);
+    each(misc_);
 }
 
 void CarvelleGui::build() {
@@ -236,60 +237,17 @@ void CarvelleGui::build() {
     groups_.clear();
     for (int g = 0; g <= static_cast<int>(LayoutGroup::DelayLine2); ++g)
         groups_.push_back(std::make_unique<CtrlGroupItem>());
-    auto group = [this](LayoutGroup g) -> CtrlGroupItem& {
-        return *groups_[static_cast<std::size_t>(g)];
-    };
 
-    group(LayoutGroup::Setup).add_control(ticker_.get());
+    // The setup button; its menu attaches itself to it.
+    set_up_framed_button(setup_button_, setup_button, setup_button_frames);
+    use_group(setup_button.group).add_control(&setup_button_);
+    use_group(LayoutGroup::Setup).add_control(ticker_.get());
 
-    // Taps and delay lines.
+    misc_.build();
     for (int tap = 1; tap <= 4; ++tap)
-        for (const KnobPlace& k : tap_knobs)
-            add_knob(static_cast<int>(k.family), true, to_point(k.centre), group(tap_group(tap)),
-                     tap_first_param(tap) + k.param);
-    for (int line = 1; line <= 2; ++line) {
-        CtrlGroupItem& g = group(delay_line_group(line));
-        for (const KnobPlace& k : delay_line_knobs)
-            add_knob(static_cast<int>(k.family), true, to_point(k.centre), g,
-                     delay_line_first_param(line) + k.param);
-        auto sw = std::make_unique<Switch>();
-        add_param_switch(*sw, g, delay_line_first_param(line) + filter_type_param);
-        controls_.push_back(std::move(sw));
-    }
-    for (const MiscKnobPlace* k : {&predelay_level_knob, &feedback_separation_knob})
-        add_knob(static_cast<int>(k->family), true, to_point(k->centre), group(k->group), k->param);
-
-    add_flag_flip_flop(line_switch_, line_two_bit, group(line_two_flip_flop.group),
-                       to_point(line_two_flip_flop.position));
-    add_flag_flip_flop(sustain_switch_, sustain_bit, group(sustain_flip_flop.group),
-                       to_point(sustain_flip_flop.position));
-    add_flag_flip_flop(ms_bpm_switch_, ms_bpm_bit, group(ms_bpm_flip_flop.group),
-                       to_point(ms_bpm_flip_flop.position));
-
-    // The parameter display's boxes.
-    struct BoxSetup {
-        TextBox* box;
-        const TextBoxPlace* place;
-    };
-    for (const BoxSetup& b :
-         {BoxSetup{&name_box_, &panel_name_box}, BoxSetup{&value_box_, &panel_value_box},
-          BoxSetup{&unit_box_, &panel_unit_box}}) {
-        const LayoutBox area = text_area(*b.place);
-        b.box->set_font(fonts_[static_cast<std::size_t>(b.place->font)].get());
-        b.box->set_text_offset(to_point(b.place->text_offset));
-        b.box->set_bbox({-b.place->text_offset.x, -b.place->text_offset.y,
-                         area.width() - b.place->text_offset.x,
-                         area.height() - b.place->text_offset.y});
-        b.box->set_text_area(area.width(), area.height(), b.place->alignment, b.place->colour);
-        b.box->set_text("");
-        b.box->set_editable(b.place->editable);
-        if (b.place->prompt != nullptr) b.box->set_prompt(b.place->prompt);
-        b.box->set_rel_position(to_point(b.place->position));
-        group(LayoutGroup::ParamName).add_control(b.box);
-    }
-    auto value_listener = std::make_unique<ValueBoxListener>(this);
-    value_box_.set_listener(value_listener.get());
-    other_listeners_.push_back(std::move(value_listener));
+        taps_[tap - 1].build(*this, tap);
+    for (int line = 1; line <= 2; ++line)
+        lines_[line - 1].build(*this, line);
 
     // Background.
     bands_.clear();
@@ -300,7 +258,7 @@ void CarvelleGui::build() {
     bands_.push_back(std::make_unique<BackgroundItem>());
     bands_.back()->set_picture(&picture(single_line_band_picture));
     background_root_.set_horizontal(false);
-    const bool two = (flag_bits() & line_two_bit) != 0;
+    const bool two = use_flag_listener().get_line_count() == 2;
     for (int i = 0; i < last_band_index; ++i)
         background_root_.add_child(bands_[static_cast<std::size_t>(i)].get(),
                                    editor_bands[i].height);
@@ -310,33 +268,34 @@ void CarvelleGui::build() {
 
     // Controls.
     top_row_.set_horizontal(true);
-    top_row_.add_child(&group(LayoutGroup::Setup), top_row_widths[0]);
-    top_row_.add_child(&group(LayoutGroup::Tempo), top_row_widths[1]);
-    top_row_.add_child(&group(LayoutGroup::Presets), top_row_widths[2]);
+    top_row_.add_child(&use_group(LayoutGroup::Setup), top_row_widths[0]);
+    top_row_.add_child(&use_group(LayoutGroup::Tempo), top_row_widths[1]);
+    top_row_.add_child(&use_group(LayoutGroup::Presets), top_row_widths[2]);
     tap_row_.set_horizontal(true);
-    tap_row_.add_child(&group(LayoutGroup::Predelay), tap_row_widths[0]);
+    tap_row_.add_child(&use_group(LayoutGroup::Predelay), tap_row_widths[0]);
     for (int tap = 1; tap <= 4; ++tap)
-        tap_row_.add_child(&group(tap_group(tap)), tap_row_widths[tap]);
+        tap_row_.add_child(&use_group(tap_group(tap)), tap_row_widths[tap]);
     main_nested_.set_horizontal(true);
-    main_nested_.add_child(&group(LayoutGroup::LineSwitch), main_row_nested_widths[0]);
-    main_nested_.add_child(&group(LayoutGroup::ParamName), main_row_nested_widths[1]);
+    main_nested_.add_child(&use_group(LayoutGroup::LineSwitch), main_row_nested_widths[0]);
+    main_nested_.add_child(&display_.use_empty_name_group(), main_row_nested_widths[1]);
     main_row_.set_horizontal(true);
     main_row_.add_child(&main_nested_, main_row_widths[0]);
-    main_row_.add_child(&empty_lfo_slot_, main_row_widths[1]);
-    main_row_.add_child(&group(LayoutGroup::FeedbackSep), main_row_widths[2]);
+    main_row_.add_child(&display_.use_empty_lfo_group(), main_row_widths[1]);
+    main_row_.add_child(&use_group(LayoutGroup::FeedbackSep), main_row_widths[2]);
+    display_.init(*this, main_nested_, main_row_);
     control_root_.set_horizontal(false);
     control_root_.add_child(&top_row_, top_row_height);
     control_root_.add_child(&tap_row_, tap_row_height);
-    control_root_.add_child(&group(LayoutGroup::DelayLine1), delay_row_height);
+    control_root_.add_child(&use_group(LayoutGroup::DelayLine1), delay_row_height);
     control_root_.add_child(&main_row_, main_row_height);
-    if (two) control_root_.add_child(&group(LayoutGroup::DelayLine2), delay_row_height);
+    if (two) control_root_.add_child(&use_group(LayoutGroup::DelayLine2), delay_row_height);
 
     if (window_ != nullptr) {
         window_->set_background_root(&background_root_);
         window_->set_control_root(&control_root_);
         window_->set_content_size({editor_size.width, editor_size.height});
     }
-    for (Binding& b : bindings_) {
+    for (ParamBinding& b : bindings_) {
         if (b.control == nullptr) continue;
         b.control->set_overlay_count(3);
         b.control->set_overlay(1, pic(light_off_picture), origin(light_off_picture));
@@ -345,20 +304,12 @@ void CarvelleGui::build() {
     refresh_all();
 }
 
-int CarvelleGui::flag_bits() const {
-    zevu::NormalizedParamInterface* flags =
-        param_count_ > flags_param ? plugin_->use_param(flags_param) : nullptr;
-    if (flags == nullptr) return 0;
-    const int doubled = static_cast<int>(std::lround(2.0 * flags->get_value() - 0.5));
-    return doubled >> 1;
-}
-
 int CarvelleGui::get_line_count() const {
     return control_root_.get_child_count() >= 5 ? 2 : 1;
 }
 
 void CarvelleGui::shutdown() {
-    stop_pickup_timer();
+    ticker_->stop();
 }
 
 void CarvelleGui::get_size(int& width, int& height) {
@@ -372,19 +323,28 @@ void CarvelleGui::get_open_size(int& width, int& height) {
 }
 
 void CarvelleGui::refresh_all() {
-    for (Binding& b : bindings_)
+    for (ParamBinding& b : bindings_)
         if (b.listener != nullptr) b.listener->refresh_from_param();
-    refresh_flag_switches();
+    pass_time_unit_converter();
 }
 
-void CarvelleGui::refresh_flag_switches() {
-    const int bits = flag_bits();
-    sustain_switch_.set_value_program((bits & sustain_bit) != 0 ? 1.0 : 0.0,
-                                      EventListenerInterface::SourceRefresh);
-    ms_bpm_switch_.set_value_program((bits & ms_bpm_bit) != 0 ? 1.0 : 0.0,
-                                     EventListenerInterface::SourceRefresh);
-    line_switch_.set_value_program((bits & line_two_bit) != 0 ? 1.0 : 0.0,
-                                   EventListenerInterface::SourceRefresh);
+void CarvelleGui::pass_time_unit_converter() {
+    auto* internal = dynamic_cast<zevu::PluginInternal*>(plugin_);
+    const TimeUnitConverter* converter =
+        internal != nullptr ? internal->use_time_unit_converter() : nullptr;
+    if (converter == nullptr) return;
+    for_each_knob([converter](NumericKnob& k) {
+        k.listener->set_time_unit_converter(*converter);
+        k.panel.set_time_unit_converter(*converter);
+    });
+}
+
+NumericParamMgr* CarvelleGui::find_panel(int param) const {
+    NumericParamMgr* found = nullptr;
+    const_cast<CarvelleGui*>(this)->for_each_knob([&](NumericKnob& k) {
+        if (k.panel.get_param_index() == param) found = &k.panel;
+    });
+    return found;
 }
 
 int CarvelleGui::open(void* parent) {
@@ -397,26 +357,19 @@ int CarvelleGui::open(void* parent) {
     // A host that opens twice gets one window, in the latest parent.
     if (open_) close();
     refresh_all();
+    misc_.refresh();
     const int result = window_->open(parent);
     if (result != 0) return result;
     open_ = true;
-    start_pickup_timer();
+    ticker_->start();
     return 0;
 }
 
 void CarvelleGui::close() {
     open_ = false;
-    stop_pickup_timer();
+    ticker_->stop();
     if (plugin_ != nullptr) plugin_->editor_closed();
     if (window_ != nullptr) window_->close();
-}
-
-void CarvelleGui::start_pickup_timer() {
-    ticker_->start();
-}
-
-void CarvelleGui::stop_pickup_timer() {
-    ticker_->stop();
 }
 
 void CarvelleGui::param_changed(int index, float value, int) {
@@ -432,11 +385,12 @@ void CarvelleGui::pick_up_changes() {
     for (int index = 0; index < param_count_; ++index) {
         const auto i = static_cast<std::size_t>(index);
         if (!pending_flags_[i].exchange(false, std::memory_order_acquire)) continue;
-        const float value = pending_values_[i].load(std::memory_order_relaxed);
-        if (index == flags_param) refresh_flag_switches();
-        ControlInterface* control = bindings_[i].control;
-        if (control != nullptr)
-            control->set_value_program(value, EventListenerInterface::SourceRefresh);
+        const ParamBinding& b = bindings_[i];
+        if (b.control != nullptr)
+            b.control->set_value_program(pending_values_[i].load(std::memory_order_relaxed),
+                                         EventListenerInterface::SourceRefresh);
+        else if (b.listener != nullptr)
+            b.listener->refresh_from_param();
     }
 }
 
@@ -455,63 +409,10 @@ ControlInterface* CarvelleGui::get_param_control(int index) const {
     return bindings_[static_cast<std::size_t>(index)].control;
 }
 
-void CarvelleGui::select_param(ParamListener* listener) {
-    if (listener == selected_) return;
-    if (selected_ != nullptr) {
-        auto* previous = dynamic_cast<ControlInterface*>(selected_->get_control());
-        if (previous != nullptr && previous->is_focused()) previous->release_focus();
-    }
-    selected_ = listener;
-    zevu::NormalizedParamInterface* param = listener->get_param();
-    if (param == nullptr) return;
-    char text[text_capacity] = {};
-    param->get_name(text, text_capacity);
-    name_box_.set_text(text);
-    param->get_label(text, text_capacity);
-    unit_box_.set_text(text);
-    param_shown(listener, param->get_normalized());
-}
-
-void CarvelleGui::param_shown(ParamListener* listener, double value) {
-    if (listener != selected_ || listener->get_param() == nullptr) return;
-    zevu::NormalizedParamInterface* param = listener->get_param();
-    char text[text_capacity] = {};
-    param->get_display(text, text_capacity, param->from_normalized(static_cast<float>(value)));
-    value_box_.set_text(text);
-}
-
-void CarvelleGui::apply_typed_value() {
-    if (selected_ == nullptr || selected_->get_param() == nullptr) return;
-    bool ok = false;
-    const double natural = selected_->get_param()->parse(value_box_.get_text().c_str(), ok);
-    if (!ok) return;
-    auto* control = dynamic_cast<ControlInterface*>(selected_->get_control());
-    if (control == nullptr) return;
-    control->cancel_interaction();
-    const int user = EventListenerInterface::SourceUser;
-    // A typed value is a gesture of its own: the host sees it begin and end.
-    if (!selected_->begin_gesture(user)) return;
-    control->set_value_user(selected_->get_param()->to_normalized(natural), user);
-    selected_->end_gesture(user);
-}
-
-void CarvelleGui::write_flag_bit(int bit, bool on) {
-    if (host_ == nullptr || param_count_ <= flags_param) return;
-    zevu::NormalizedParamInterface* flags = plugin_->use_param(flags_param);
-    int bits = flag_bits();
-    bits = on ? (bits | bit) : (bits & ~bit);
-    // Each write differs from the last, so a host never drops it as a repeat.
-    flag_seed_ = static_cast<unsigned>((static_cast<unsigned long long>(flag_seed_) * 16807ULL) %
-                                       2147483647ULL);
-    const double natural = bits + flag_seed_ * 0.25 / 2147483647.0;
-    const int user = EventListenerInterface::SourceUser;
-    if (!host_->claim_param(flags_param, user)) return;
-    host_->change_param_automated(flags_param, flags->to_normalized(natural), user);
-    host_->release_param(flags_param, user);
-}
-
 void CarvelleGui::set_line_count(int lines) {
-    if (lines == get_line_count() && built_) return;
+    if (lines == get_line_count() || !built_) {
+        if (built_) return;
+    }
     int w = 0, h = 0;
     get_open_size(w, h);
     if (host_ != nullptr && host_->resize_window(w, h) != 0) return;
@@ -521,8 +422,7 @@ void CarvelleGui::set_line_count(int lines) {
         bands_[static_cast<std::size_t>(two ? last_band_index : last_band_index + 1)].get(),
         editor_bands[last_band_index].height);
     if (two && control_root_.get_child_count() < 5)
-        control_root_.add_child(groups_[static_cast<std::size_t>(LayoutGroup::DelayLine2)].get(),
-                                delay_row_height);
+        control_root_.add_child(&use_group(LayoutGroup::DelayLine2), delay_row_height);
     else if (!two && control_root_.get_child_count() >= 5)
         control_root_.remove_child(4);
     if (window_ != nullptr) {

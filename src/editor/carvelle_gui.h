@@ -1,30 +1,38 @@
 #pragma once
 
-#include "editor/param_listener.h"
+#include "editor/editor_layout.h"
+#include "editor/gui_misc.h"
+#include "editor/gui_panels.h"
+#include "editor/gui_param.h"
+#include "editor/param_binding.h"
 #include "framework/gui_interface.h"
 #include "gui/background_item.h"
 #include "gui/ctrl_group_item.h"
-#include "gui/flip_flop.h"
 #include "gui/font_interface.h"
-#include "gui/knob.h"
 #include "gui/pic_data_interface.h"
 #include "gui/picture.h"
+#include "gui/push_button.h"
 #include "gui/sp_tree_split.h"
-#include "gui/switch.h"
-#include "gui/text_box.h"
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
+namespace diviva {
+class FramedButton;
+}
+namespace zevu {
+class ListenerBase;
+}
+
 // The plug-in's editor: the skin, both layout trees with the tap, delay-line and main panels,
 // the binding of every control to its parameter and the display of the focused knob's
 // parameter. Changes from the plug-in may arrive on any thread; they are only noted there and
-// taken up on the editor thread by its timer.
+// taken up on the editor thread by its timer. Everything else runs on the editor thread.
 class CarvelleGui : public zevu::GuiInterface {
 public:
     CarvelleGui();
-    // Shutdown: the window must already be closed.
+    // Shutdown: detaches the trees from a window that may outlive the editor.
     ~CarvelleGui() override;
 
     void init() override;
@@ -48,50 +56,46 @@ public:
     void pick_up_changes();
     // Editor thread: the control bound to a parameter; null for an unbound index.
     diviva::ControlInterface* get_param_control(int index) const;
+    // Editor thread: the binding table, one entry per parameter.
+    ParamBindingTable& use_bindings() { return bindings_; }
     // Editor thread: 1 or 2, as the layout currently shows.
     int get_line_count() const;
-    // Editor thread: the parameter display's boxes (name, value, unit).
-    const diviva::TextBox& get_name_box() const { return name_box_; }
-    diviva::TextBox& use_value_box() { return value_box_; }
-    const diviva::TextBox& get_unit_box() const { return unit_box_; }
-    // Editor thread: the flip-flop that switches the second delay line.
-    diviva::FlipFlop& use_line_switch() { return line_switch_; }
-
-    // Editor thread: the display shows this listener's parameter.
-    void select_param(ParamListener* listener);
-    // Editor thread: a bound control changed; the display follows its value.
-    void param_shown(ParamListener* listener, double value);
-    // Editor thread: a flip-flop of the flags parameter was switched by the user.
-    void write_flag_bit(int bit, bool on);
-    // Editor thread: shows one or two delay lines.
+    // Editor thread: shows one or two delay lines, unless the host refuses the window size.
     void set_line_count(int lines);
-    // Editor thread: a value typed into the display goes to the selected parameter.
-    void apply_typed_value();
+    // Editor thread: every time knob and LFO period knob follows the time unit and tempo.
+    void pass_time_unit_converter();
 
-private:
-    struct Binding {
-        diviva::ControlInterface* control = nullptr;
-        ParamListener* listener = nullptr;
-    };
+    // Editor thread: the panels.
+    GuiParam& use_display() { return display_; }
+    GuiMisc& use_misc() { return misc_; }
+    GuiTapUnit& use_tap(int tap) { return taps_[tap - 1]; }             // 1 ... 4
+    GuiDelayLine& use_delay_line(int line) { return lines_[line - 1]; } // 1 or 2
+    FlagListener& use_flag_listener() { return misc_.use_flag_listener(); }
+    diviva::PushButton& use_setup_button() { return setup_button_; }
+    // Editor thread: the panel of a numeric knob's parameter; null for any other index.
+    NumericParamMgr* find_panel(int param) const;
 
+    // Building blocks for the panels; editor thread, while building.
     const diviva::PicDataInterface* pic(const char* name) const;
     diviva::Point origin(const char* name) const;
     const diviva::Picture& picture(const char* name) const;
-    void build();
-    diviva::Knob* add_knob(int family, bool focus, diviva::Point centre,
-                           diviva::CtrlGroupItem& group, int param);
-    void add_param_switch(diviva::Switch& sw, diviva::CtrlGroupItem& group, int param);
-    void add_flag_flip_flop(diviva::FlipFlop& ff, int bit, diviva::CtrlGroupItem& group,
-                            diviva::Point position);
-    void bind(diviva::ControlInterface* control, int param);
-    void refresh_all();
-    void refresh_flag_switches();
-    int flag_bits() const;
-    void start_pickup_timer();
-    void stop_pickup_timer();
+    diviva::CtrlGroupItem& use_group(LayoutGroup group);
+    void set_up_knob(diviva::Knob& knob, KnobFamily family, bool focus, diviva::Point centre);
+    void set_up_text_box(diviva::TextBox& box, const TextBoxPlace& place);
+    // Picture i of the grid stands for position position_of[i], or i when null.
+    void set_up_switch_grid(diviva::Switch& sw, const SwitchGrid& grid, const int* position_of,
+                            LayoutSize size);
+    void set_up_framed_button(diviva::FramedButton& button, const ControlPlace& place, int frames);
+    // Ties a control to a parameter and enters both in the binding table.
+    void bind(diviva::ControlInterface& control, zevu::ListenerBase& listener, int param);
+    // A parameter that several controls show through one listener.
+    void bind_without_control(zevu::ListenerBase& listener, int param);
 
-    class FlagBitListener;
-    class ValueBoxListener;
+private:
+    void build();
+    void refresh_all();
+    template <class F> void for_each_knob(F f);
+
     class PickupTicker;
 
     zevu::HostGuiInterface* host_ = nullptr;
@@ -102,25 +106,25 @@ private:
     bool built_ = false;
     bool open_ = false;
 
+    // Skin.
     std::vector<std::unique_ptr<diviva::PicDataInterface>> pic_data_;
     std::vector<diviva::Picture> pictures_;
     std::vector<std::unique_ptr<diviva::FontInterface>> fonts_;
 
+    // Trees.
     diviva::BackgroundSplit background_root_;
     std::vector<std::unique_ptr<diviva::BackgroundItem>> bands_; // four bands, then "no line 2"
     diviva::CtrlGroupSplit control_root_, top_row_, tap_row_, main_row_, main_nested_;
     std::vector<std::unique_ptr<diviva::CtrlGroupItem>> groups_; // by LayoutGroup
-    diviva::CtrlGroupItem empty_lfo_slot_;
 
-    std::vector<std::unique_ptr<diviva::ControlInterface>> controls_;
-    std::vector<std::unique_ptr<ParamListener>> listeners_;
-    std::vector<Binding> bindings_;
-    diviva::FlipFlop line_switch_, sustain_switch_, ms_bpm_switch_;
-    std::vector<std::unique_ptr<diviva::DefaultEventListener>> other_listeners_;
-    diviva::TextBox name_box_, value_box_, unit_box_;
-    ParamListener* selected_ = nullptr;
+    // Panels.
+    ParamBindingTable bindings_;
+    GuiTapUnit taps_[4];
+    GuiDelayLine lines_[2];
+    GuiMisc misc_;
+    GuiParam display_;
+    diviva::PushButton setup_button_;
     std::unique_ptr<PickupTicker> ticker_;
-    unsigned flag_seed_ = 1;
 
     // Written on any thread by param_changed, read on the editor thread.
     std::unique_ptr<std::atomic<float>[]> pending_values_;

@@ -6,14 +6,16 @@ namespace diviva {
 class ControlInterface;
 }
 
-class ParamListener;
+namespace zevu {
+class ListenerBase;
+}
 
 // One entry per plug-in parameter: the control that shows it and the listener that ties the
 // two together; both null for a parameter without a control. Owned by the editor, filled while
 // it is built and unchanged afterwards.
 struct ParamBinding {
     diviva::ControlInterface* control = nullptr;
-    ParamListener* listener = nullptr;
+    zevu::ListenerBase* listener = nullptr;
 };
 
 using ParamBindingTable = std::vector<ParamBinding>;

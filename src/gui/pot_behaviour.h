@@ -36,6 +36,7 @@ public:
     void set_moved() { moved_ = true; }
     void set_magnets(const std::vector<double>& magnets) { magnets_ = magnets; }
     void clear_magnets() { magnets_.reset(); }
+    bool has_magnets() const { return magnets_.has_value(); }
 
     int get_mode() const { return mode_; }
     int get_timer_id() const { return timer_id_; }

@@ -76,8 +76,14 @@ int Spin::on_mouse_click(MouseClick& m) {
     }
     if (!enabled_ || arrow_ != None) return 0;
     const Point p{m.pos.x - position_.x, m.pos.y - position_.y};
+    const Picture* up = layer(SlotUp);
+    const Picture* down = layer(SlotDown);
+    const int arrow = up != nullptr && up->contains(p)       ? Up
+                      : down != nullptr && down->contains(p) ? Down
+                                                             : None;
+    // The arrows lie over the handle's ends and are drawn above it: they take the click there.
     const Picture* handle = layer(SlotHandle);
-    if (handle != nullptr && handle->contains(p)) {
+    if (arrow == None && handle != nullptr && handle->contains(p)) {
         const int mode = is_compatible_mouse() ? MouseCapture::Plain : MouseCapture::Relative;
         MouseCapture capture(this, mode);
         if (send(capture) != 0) return 0;
@@ -87,11 +93,6 @@ int Spin::on_mouse_click(MouseClick& m) {
         refresh();
         return 0;
     }
-    const Picture* up = layer(SlotUp);
-    const Picture* down = layer(SlotDown);
-    const int arrow = up != nullptr && up->contains(p)       ? Up
-                      : down != nullptr && down->contains(p) ? Down
-                                                             : None;
     if (arrow == None) return 0;
     MouseCapture capture(this, MouseCapture::Plain);
     if (send(capture) != 0) return 0;

@@ -1,6 +1,7 @@
 #include "dsp/algo.h"
 #include "editor/carvelle_gui.h"
 #include "editor/editor_layout.h"
+#include "framework/host_dsp_interface.h"
 #include "framework/host_gui_interface.h"
 #include "framework/normalized_param_interface.h"
 #include "gui/messages.h"
@@ -188,11 +189,13 @@ TEST(CarvelleGui, DraggingAKnobClaimsChangesAndReleasesAtUserPriority) {
         }
     }
     // The display shows the dragged parameter and its value.
-    EXPECT_EQ(rig.gui.get_name_box().get_text(), "D1 fdbk");
+    NumericParamMgr* shown = rig.gui.use_display().get_selected_panel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->use_name_box().get_text(), "D1 fdbk");
     char text[128];
     auto* p = rig.algo.use_param(line1_feedback);
     p->get_display(text, 128, p->get_value());
-    EXPECT_EQ(rig.gui.use_value_box().get_text(), text);
+    EXPECT_EQ(shown->use_value_box().get_text(), text);
 }
 
 TEST(CarvelleGui, ClickingAFilterTypeCellSelectsThatType) {
@@ -365,4 +368,281 @@ TEST(CarvelleGui, SizesAndLights) {
     EXPECT_EQ(rig.gui.get_param_control(line1_feedback)->get_overlay_index(), 2);
     rig.gui.set_param_light(line1_feedback, 0);
     EXPECT_EQ(rig.gui.get_param_control(line1_feedback)->get_overlay_index(), 0);
+}
+
+namespace {
+
+constexpr int line1_time = 55 + 5;
+constexpr int line1_pan = 55 + 1;
+constexpr int tap1_time = 7;
+constexpr int predelay_level = 2;
+constexpr int tempo = 1;
+
+void press_and_release(EditorRig& rig, Point p, int buttons = MouseClick::Left, int mods = 0) {
+    rig.window.click(p, buttons, mods);
+    rig.window.click(p, 0, mods);
+    rig.tick();
+}
+
+// Moves a captured pointer up one pixel at a time, as a hidden cursor held at its anchor reports.
+void drag_up(EditorRig& rig, int pixels) {
+    rig.tick();
+    for (int i = 0; i < pixels; ++i) {
+        const Point a = rig.window.get_capture_anchor();
+        rig.window.move({a.x, a.y - 1});
+        rig.tick();
+    }
+}
+
+Point middle(const ControlInterface& c) {
+    const Box b = c.get_bbox();
+    const Point at = c.get_position();
+    return {at.x + (b.left + b.right) / 2, at.y + (b.top + b.bottom) / 2};
+}
+
+void type_into(EditorRig& rig, TextBox& box, const char* text) {
+    press_and_release(rig, middle(box));
+    ASSERT_TRUE(rig.window.is_text_input_active());
+    rig.window.set_input_text(text);
+    rig.window.finish_text_input(true);
+    rig.tick();
+}
+
+std::string display_of(EditorRig& rig, int index) {
+    char text[128];
+    auto* p = rig.algo.use_param(index);
+    p->get_display(text, 128, p->get_value());
+    return text;
+}
+
+} // namespace
+
+TEST(CarvelleGui, TheDisplayShowsTheLastFocusedKnobsPanelOnly) {
+    EditorRig rig;
+    rig.open();
+    press_and_release(rig, rig.centre_of(line1_time));
+    EXPECT_TRUE(rig.gui.get_param_control(line1_time)->is_focused());
+    press_and_release(rig, rig.centre_of(tap2_level));
+    NumericParamMgr* shown = rig.gui.use_display().get_selected_panel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->get_param_index(), tap2_level);
+    EXPECT_FALSE(rig.gui.get_param_control(line1_time)->is_focused());
+    EXPECT_TRUE(rig.gui.get_param_control(tap2_level)->is_focused());
+    EXPECT_EQ(shown->use_name_box().get_text(), "Tap 2 level");
+    EXPECT_EQ(shown->use_value_box().get_text(), display_of(rig, tap2_level));
+    // Tap levels have an oscillator: the second slot shows its five controls, drawn.
+    EXPECT_EQ(shown->use_lfo_group().get_control_count(), 5);
+    EXPECT_TRUE(shown->use_lfo_period_knob().is_visible());
+    const LayoutBox lfo = group_box(LayoutGroup::ParamLfo);
+    const std::vector<std::uint32_t> with_lfo =
+        rig.pixels_in({lfo.left, lfo.top, lfo.right, lfo.bottom});
+
+    // The pre-delay level has none: the slot is empty and its background shows again.
+    press_and_release(rig, rig.centre_of(predelay_level));
+    shown = rig.gui.use_display().get_selected_panel();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->get_param_index(), predelay_level);
+    EXPECT_EQ(shown->use_lfo_group().get_control_count(), 0);
+    EXPECT_NE(rig.pixels_in({lfo.left, lfo.top, lfo.right, lfo.bottom}), with_lfo);
+    NumericParamMgr* tap_panel = rig.gui.find_panel(tap2_level);
+    ASSERT_NE(tap_panel, nullptr);
+    EXPECT_FALSE(tap_panel->use_lfo_period_knob().is_visible());
+}
+
+TEST(CarvelleGui, ThePanelsOscillatorControlsDriveTheirOwnParameters) {
+    EditorRig rig;
+    rig.open();
+    const int period = line1_pan + 1, depth = line1_pan + 2, waveform = line1_pan + 3;
+    press_and_release(rig, rig.centre_of(line1_pan));
+    NumericParamMgr* panel = rig.gui.use_display().get_selected_panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->get_lfo_period_index(), period);
+    EXPECT_EQ(rig.gui.get_param_control(period), &panel->use_lfo_period_knob());
+
+    // Dragging the period knob changes the period, framed for the host.
+    rig.host.calls.clear();
+    const float before = rig.normalized(period);
+    const Point at = panel->use_lfo_period_knob().get_position();
+    rig.window.click(at, MouseClick::Left);
+    for (int i = 0; i < 40; ++i)
+        rig.window.move({at.x, at.y - 1});
+    rig.window.click(at, 0);
+    rig.tick(40);
+    EXPECT_GT(rig.normalized(period), before + 0.05f);
+    EXPECT_EQ(rig.host.calls.front().what, "claim");
+    EXPECT_EQ(rig.host.calls.front().index, period);
+    EXPECT_GT(rig.host.count("change", period), 0);
+    EXPECT_EQ(panel->use_lfo_period_box().get_text(), display_of(rig, period));
+
+    // Each waveform picture selects its own waveform.
+    Switch& sw = panel->use_lfo_waveform_switch();
+    for (int i : {4, 0, 7, 9, 2}) {
+        const LayoutBox cell = grid_cell(lfo_waveform_grid, i);
+        const Point p{sw.get_position().x + cell.left + 4, sw.get_position().y + cell.top + 4};
+        press_and_release(rig, p);
+        EXPECT_NEAR(rig.normalized(waveform), lfo_waveform_of[i] / 9.0f, 1e-6) << i;
+    }
+
+    // A typed depth reaches the depth parameter and its knob.
+    type_into(rig, panel->use_lfo_depth_box(), "50");
+    bool ok = false;
+    const double fifty = rig.algo.use_param(depth)->parse("50", ok);
+    ASSERT_TRUE(ok);
+    EXPECT_NEAR(rig.algo.use_param(depth)->get_value(), fifty, 1e-6);
+    EXPECT_NEAR(panel->use_lfo_depth_knob().get_value(), rig.normalized(depth), 1e-6);
+    EXPECT_EQ(panel->use_lfo_depth_box().get_text(), display_of(rig, depth));
+}
+
+TEST(CarvelleGui, ARightDragMovesTheSameControlOfTheOtherLine) {
+    struct Case {
+        const char* name;
+        int modifiers;
+    };
+    for (const Case c : {Case{"same value", 0}, Case{"mirrored", MouseClick::Control},
+                         Case{"same change", MouseClick::Shift},
+                         Case{"opposite change", MouseClick::Shift | MouseClick::Control}}) {
+        EditorRig rig;
+        rig.open();
+        const int own = line1_time, partner = line1_time + 33;
+        rig.algo.use_param(partner)->change_normalized(0.3f);
+        rig.gui.param_changed(partner, 0.3f, 100);
+        rig.tick();
+        const double own_start = rig.normalized(own);
+        const Point at = rig.centre_of(own);
+        rig.window.click(at, MouseClick::Right, c.modifiers);
+        drag_up(rig, 30);
+        rig.window.click(at, 0, c.modifiers);
+        rig.tick(40);
+        const double v = rig.normalized(own), change = v - own_start;
+        ASSERT_GT(change, 0.02) << c.name;
+        double expected = 0.0;
+        switch (c.modifiers) {
+        case 0: expected = v; break;
+        case MouseClick::Control: expected = 1.0 - v; break;
+        case MouseClick::Shift: expected = 0.3 + change; break;
+        default: expected = 0.3 - change; break;
+        }
+        EXPECT_NEAR(rig.normalized(partner), expected, 1e-5) << c.name;
+        EXPECT_NEAR(rig.gui.get_param_control(partner)->get_value(), expected, 1e-5) << c.name;
+        // The host sees the partner's own framed gesture.
+        EXPECT_EQ(rig.host.count("claim", partner), 1) << c.name;
+        EXPECT_EQ(rig.host.count("release", partner), 1) << c.name;
+        EXPECT_GT(rig.host.count("change", partner), 0) << c.name;
+    }
+    // A left drag moves only its own line.
+    EditorRig rig;
+    rig.open();
+    const float partner_before = rig.normalized(line1_feedback + 33);
+    const Point at = rig.centre_of(line1_feedback);
+    const float own_before = rig.normalized(line1_feedback);
+    rig.window.click(at, MouseClick::Left);
+    drag_up(rig, 30);
+    rig.window.click(at, 0);
+    rig.tick(40);
+    EXPECT_GT(rig.normalized(line1_feedback), own_before);
+    EXPECT_EQ(rig.normalized(line1_feedback + 33), partner_before);
+    EXPECT_EQ(rig.host.count("change", line1_feedback + 33), 0);
+}
+
+TEST(CarvelleGui, TheBeatUnitGivesTimeKnobsMagnetsAndBeatTexts) {
+    EditorRig rig;
+    rig.open();
+    auto magnets = [&](int index) {
+        auto* knob = dynamic_cast<Knob*>(rig.gui.get_param_control(index));
+        return knob != nullptr && knob->get_behaviour().has_magnets();
+    };
+    const int beat_bit = 64;
+    auto bits = [&] {
+        return static_cast<int>(std::floor(rig.algo.use_param(flags)->get_value()));
+    };
+    const bool beats_at_start = (bits() & beat_bit) != 0;
+    ControlInterface& beat_switch = rig.gui.use_misc().use_beat_switch();
+    for (int round = 0; round < 2; ++round) {
+        press_and_release(rig, middle(beat_switch));
+        const bool beats = (bits() & beat_bit) != 0;
+        EXPECT_EQ(beats, beats_at_start == (round == 1)) << round;
+        for (int index : {line1_time, line1_time + 33, tap1_time, line1_pan + 1})
+            EXPECT_EQ(magnets(index), beats) << index << " round " << round;
+        // Level knobs never snap.
+        EXPECT_FALSE(magnets(tap2_level));
+        // Every panel shows its time in the new unit.
+        NumericParamMgr* panel = rig.gui.find_panel(line1_time);
+        ASSERT_NE(panel, nullptr);
+        char label[128];
+        rig.algo.use_param(line1_time)->get_label(label, 128);
+        EXPECT_EQ(panel->use_unit_box().get_text(), label);
+        EXPECT_EQ(panel->use_value_box().get_text(), display_of(rig, line1_time));
+    }
+}
+
+TEST(CarvelleGui, TheTempoSpinAndBoxSetTheTempoAndTheTimesFollow) {
+    EditorRig rig;
+    rig.open();
+    GuiMisc& misc = rig.gui.use_misc();
+    EXPECT_EQ(misc.use_tempo_box().get_text(), display_of(rig, tempo));
+    const double bpm = rig.algo.use_param(tempo)->get_value();
+
+    // The up arrow raises the tempo.
+    const Spin& spin = misc.use_tempo_spin();
+    const Size arrow = rig.gui.pic("sp_02_up_0")->get_size();
+    const Point arrow_at = rig.gui.origin("sp_02_up_0");
+    const Point up{spin.get_position().x - arrow_at.x + arrow.width / 2,
+                   spin.get_position().y - arrow_at.y + arrow.height / 2};
+    press_and_release(rig, up);
+    EXPECT_GT(rig.algo.use_param(tempo)->get_value(), bpm);
+    EXPECT_EQ(misc.use_tempo_box().get_text(), display_of(rig, tempo));
+    EXPECT_EQ(rig.host.calls.front().what, "claim");
+    EXPECT_EQ(rig.host.calls.front().index, tempo);
+
+    // A typed tempo; shown times follow it outside the beat unit.
+    type_into(rig, misc.use_tempo_box(), "90");
+    EXPECT_NEAR(rig.algo.use_param(tempo)->get_value(), 90.0, 1e-3);
+    EXPECT_EQ(misc.use_tempo_box().get_text(), display_of(rig, tempo));
+    EXPECT_EQ(rig.gui.find_panel(line1_time)->use_value_box().get_text(),
+              display_of(rig, line1_time));
+    type_into(rig, misc.use_tempo_box(), "fast");
+    EXPECT_NEAR(rig.algo.use_param(tempo)->get_value(), 90.0, 1e-3);
+
+    // A host tempo refreshes the spin and nothing else.
+    const float quiet = rig.gui.get_param_control(tap2_level)->get_value() > 0.5 ? 0.1f : 0.9f;
+    rig.algo.use_param(tap2_level)->change_normalized(quiet);
+    rig.algo.use_param(tempo)->change_normalized(rig.algo.use_param(tempo)->to_normalized(133.0));
+    rig.gui.tempo_changed(0.0f);
+    EXPECT_NEAR(spin.get_value(), rig.normalized(tempo), 1e-6);
+    EXPECT_EQ(misc.use_tempo_box().get_text(), display_of(rig, tempo));
+    EXPECT_NE(rig.gui.get_param_control(tap2_level)->get_value(), quiet);
+}
+
+namespace {
+struct TempoHost : zevu::HostDspInterface {
+    double can_tempo = 0.0;
+    double get_num_property(const char* name) override {
+        return std::string(name) == "can_tempo" ? can_tempo : 0.0;
+    }
+    void get_tempo_info(zevu::TempoInfo&) override {}
+    bool is_input_connected(int, int) override { return true; }
+    bool is_output_connected(int, int) override { return true; }
+    zevu::MidiMapSetupInterface* use_midi_mgr() override { return nullptr; }
+};
+} // namespace
+
+TEST(CarvelleGui, AHostThatSetsTheTempoTakesTheSpinAway) {
+    EditorRig rig;
+    TempoHost host;
+    rig.algo.set_host(&host);
+    GuiMisc& misc = rig.gui.use_misc();
+    for (double can_tempo : {1.0, 0.0, 1.0}) {
+        host.can_tempo = can_tempo;
+        rig.open();
+        const bool host_sets = can_tempo != 0.0;
+        EXPECT_EQ(misc.is_tempo_spin_shown(), !host_sets);
+        EXPECT_EQ(misc.use_tempo_spin().is_visible(), !host_sets);
+        EXPECT_EQ(misc.use_tempo_box().is_enabled(), !host_sets);
+        // The box cannot be edited while the host sets the tempo.
+        press_and_release(rig, middle(misc.use_tempo_box()));
+        EXPECT_EQ(rig.window.is_text_input_active(), !host_sets);
+        if (rig.window.is_text_input_active()) rig.window.finish_text_input(false);
+        rig.gui.close();
+    }
+    rig.algo.set_host(nullptr);
 }
