@@ -211,6 +211,107 @@ TEST_F(EditorHost, HostAutomationIsDrawnAndAClosedEditorReopens) {
     EXPECT_EQ(child_windows(), 1);
 }
 
+namespace {
+
+// Window points of the controls, from where the editor places them.
+struct Spot {
+    int x, y;
+};
+constexpr Spot line1_filter_highpass{196 + 27 + 6, 120 + 69 + 6};
+constexpr Spot beat_unit_switch{120 + 42 + 8, 40 + 8};
+constexpr Spot tempo_up_arrow{120 + 10 + 9 + 4, 14 + 1 + 4};
+constexpr Spot display_value_box{37 + 33 + 20, 242 + 29 + 4};
+constexpr Spot line1_pan_knob{89, 120 + 37};
+constexpr Spot line1_level_knob{35, 120 + 37};
+constexpr Spot waveform_cell_1{165 + 142 + 18 + 6, 242 + 12 + 6};
+constexpr int flags = 0, tempo = 1, line1_level = 55, line1_pan_waveform = 59;
+constexpr int line1_filter_type = 68, line2_level = 88;
+
+std::string param_display(vst2::AEffect* effect, int index) {
+    char text[64] = {};
+    effect->dispatcher(effect, vst2::effGetParamDisplay, index, 0, text, 0.0f);
+    return text;
+}
+
+bool automated(int index) {
+    for (const HostCall& c : calls)
+        if (c.opcode == vst2::audioMasterAutomate && c.index == index) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(EditorHost, EveryKindOfControlReachesItsParameter) {
+    open_editor();
+    auto click_at = [&](Spot s) {
+        move_to(screen(s.x, s.y));
+        run(40);
+        button(MOUSEEVENTF_LEFTDOWN);
+        run(40);
+        button(MOUSEEVENTF_LEFTUP);
+        run(200);
+    };
+
+    // A switch cell.
+    click_at(line1_filter_highpass);
+    EXPECT_NEAR(effect->getParameter(effect, line1_filter_type), 1.0f / 3.0f, 1e-6f);
+    EXPECT_TRUE(automated(line1_filter_type));
+
+    // A flip-flop: the beat unit bit of the flags.
+    const std::string flags_before = param_display(effect, flags);
+    click_at(beat_unit_switch);
+    EXPECT_NE(param_display(effect, flags), flags_before);
+    EXPECT_TRUE(automated(flags));
+
+    // The tempo spin's up arrow.
+    const float tempo_before = effect->getParameter(effect, tempo);
+    click_at(tempo_up_arrow);
+    EXPECT_GT(effect->getParameter(effect, tempo), tempo_before);
+    EXPECT_TRUE(automated(tempo));
+
+    // A value typed into the display after focusing a knob.
+    click_at({line1_feedback_x, line1_feedback_y});
+    click_at(display_value_box);
+    run(200);
+    press(VK_END);
+    for (int i = 0; i < 8; ++i)
+        press(VK_BACK);
+    type("70");
+    press(VK_RETURN);
+    run(300);
+    EXPECT_EQ(param_display(effect, line1_feedback).rfind("70", 0), 0u)
+        << param_display(effect, line1_feedback);
+
+    // The focused knob's oscillator waveform, in the display.
+    click_at(line1_pan_knob);
+    click_at(waveform_cell_1);
+    EXPECT_NEAR(effect->getParameter(effect, line1_pan_waveform), 1.0f / 9.0f, 1e-6f);
+
+    // A right-drag moves the other line's level with the first's.
+    calls.clear();
+    move_to(screen(line1_level_knob.x, line1_level_knob.y));
+    run(40);
+    button(MOUSEEVENTF_RIGHTDOWN);
+    run(30);
+    for (int i = 0; i < 20; ++i) {
+        POINT at = cursor();
+        at.y -= 3;
+        move_to(at);
+        run(25);
+    }
+    button(MOUSEEVENTF_RIGHTUP);
+    run(400);
+    EXPECT_TRUE(automated(line1_level));
+    EXPECT_TRUE(automated(line2_level));
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, line2_level),
+                    effect->getParameter(effect, line1_level));
+
+    const POINT tl = screen(0, 0);
+    const std::string path = exe_folder() + "editor-every-control.png";
+    EXPECT_TRUE(write_png(capture_screen({tl.x, tl.y, tl.x + 500, tl.y + 422}), path)) << path;
+    std::printf("screen capture of the editor after every kind of control: %s\n", path.c_str());
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1) plugin_path = argv[1];
