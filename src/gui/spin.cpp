@@ -78,7 +78,9 @@ int Spin::on_mouse_click(MouseClick& m) {
     const Point p{m.pos.x - position_.x, m.pos.y - position_.y};
     const Picture* handle = layer(SlotHandle);
     if (handle != nullptr && handle->contains(p)) {
-        const int mode = is_compatible_mouse() ? MouseCapture::Plain : MouseCapture::Relative;
+        // Asked once per drag, as the knobs do.
+        handle_compatible_ = is_compatible_mouse();
+        const int mode = handle_compatible_ ? MouseCapture::Plain : MouseCapture::Relative;
         MouseCapture capture(this, mode);
         if (send(capture) != 0) return 0;
         arrow_ = Handle;
@@ -111,7 +113,7 @@ int Spin::on_mouse_click(MouseClick& m) {
 int Spin::on_mouse_move(MouseMove& m) {
     if (arrow_ != Handle) return -1;
     int dy = m.pos.y;
-    if (is_compatible_mouse()) {
+    if (handle_compatible_) {
         dy = m.pos.y - handle_last_y_;
         handle_last_y_ = m.pos.y;
     }
