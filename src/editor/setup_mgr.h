@@ -36,7 +36,8 @@ public:
 
     // Editor thread (while the editor is built); allocates.
     SetupMgr(bool show_web_section, bool show_nrpn_item);
-    // Editor thread or shutdown; the setup button must be gone or no longer pressed.
+    // Editor thread or shutdown. Its listeners stay attached to the setup button and the bound
+    // controls: those must receive no message afterwards (the editor destroys them together).
     ~SetupMgr();
     SetupMgr(const SetupMgr&) = delete;
     SetupMgr& operator=(const SetupMgr&) = delete;

@@ -27,7 +27,7 @@ public:
 
     // Editor thread; reads the store (blocks on I/O), allocates: the maker's address, or empty.
     std::string read_address() const;
-    // Editor thread; the last address built (kept for the browser call and the log).
+    // Editor thread; wait-free: the last address built, empty when there was none.
     const std::string& get_url() const { return url_; }
 
 private:
