@@ -216,6 +216,8 @@ void CarvelleGui::set_default_state() {
     } catch (const std::exception&) {
         throw std::runtime_error("CarvelleGui::set_default_state() : Cannot build GUI.");
     }
+    if (setup_.init(this, bindings_, &setup_button_, &web_jump_) != 0)
+        throw std::runtime_error("CarvelleGui::set_default_state() : Cannot post-build GUI.");
     built_ = true;
 }
 

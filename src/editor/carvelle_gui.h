@@ -5,6 +5,8 @@
 #include "editor/gui_panels.h"
 #include "editor/gui_param.h"
 #include "editor/param_binding.h"
+#include "editor/setup_mgr.h"
+#include "editor/web_site_jump.h"
 #include "framework/gui_interface.h"
 #include "gui/background_item.h"
 #include "gui/ctrl_group_item.h"
@@ -72,6 +74,7 @@ public:
     GuiDelayLine& use_delay_line(int line) { return lines_[line - 1]; } // 1 or 2
     FlagListener& use_flag_listener() { return misc_.use_flag_listener(); }
     diviva::PushButton& use_setup_button() { return setup_button_; }
+    zevu::SetupMgr& use_setup() { return setup_; }
     // Editor thread: the panel of a numeric knob's parameter; null for any other index.
     NumericParamMgr* find_panel(int param) const;
 
@@ -125,6 +128,9 @@ private:
     GuiParam display_;
     diviva::PushButton setup_button_;
     std::unique_ptr<PickupTicker> ticker_;
+    // After the controls: its listeners hang on them and go first.
+    WebSiteJump web_jump_;
+    zevu::SetupMgr setup_{true, true};
 
     // Written on any thread by param_changed, read on the editor thread.
     std::unique_ptr<std::atomic<float>[]> pending_values_;

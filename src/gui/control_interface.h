@@ -5,6 +5,7 @@
 #include "gui/message_handler_interface.h"
 #include "gui/picture.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -97,8 +98,20 @@ public:
 
     // Process-wide: drags read absolute mouse positions under plain capture instead of the
     // relative motion of a hidden cursor, for systems and tablets where the latter misbehaves.
+    // Asked once at every drag start, never while a drag runs.
+    //
+    // Where the answer comes from is the program's business (the editor keeps it per user), so
+    // the program installs a source; without one the flag below answers.
+    using MouseModeSource = bool (*)();
+    // Editor thread (or start-up); wait-free. Null removes the source.
+    static void set_mouse_mode_source(MouseModeSource source) { mouse_mode_source_ = source; }
+    // Editor thread; wait-free. The answer while no source is installed.
     static void set_compatible_mouse(bool on) { compatible_mouse_ = on; }
-    static bool is_compatible_mouse() { return compatible_mouse_; }
+    // Editor thread, at a drag start; the source may read a store (blocks on I/O, allocates).
+    static bool is_compatible_mouse() {
+        const MouseModeSource source = mouse_mode_source_;
+        return source != nullptr ? source() : compatible_mouse_.load();
+    }
 
     // Seconds on the system's millisecond clock, the one timer ticks (Notify::time) are taken
     // from; input messages carry no time, ticks do. Replaceable so that gestures can be
@@ -140,7 +153,8 @@ protected:
 private:
     bool set_value(double value, int source, bool user);
 
-    static inline bool compatible_mouse_ = false;
+    static inline std::atomic<bool> compatible_mouse_{false};
+    static inline std::atomic<MouseModeSource> mouse_mode_source_{nullptr};
     static inline Clock clock_ = nullptr;
 };
 

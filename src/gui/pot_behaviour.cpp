@@ -24,9 +24,11 @@ double clamp01(double v) {
 bool PotBehaviour::start(int mode, Point click, double now) {
     stop();
     mode_ = mode;
-    const int capture_mode = mode == Drag && !ControlInterface::is_compatible_mouse()
-                                 ? MouseCapture::Relative
-                                 : MouseCapture::Plain;
+    // Asked once per drag: the capture and the reading of the motion must agree to the end,
+    // whatever the setting does meanwhile.
+    compatible_ = mode == Drag && ControlInterface::is_compatible_mouse();
+    const int capture_mode =
+        mode == Drag && !compatible_ ? MouseCapture::Relative : MouseCapture::Plain;
     MouseCapture capture(&control_, capture_mode);
     if (control_.handle_message(capture) != 0) {
         mode_ = Idle;
@@ -73,7 +75,7 @@ void PotBehaviour::release_capture(Point restore) {
 }
 
 bool PotBehaviour::drag_move(Point pos, double now) {
-    const bool compatible = ControlInterface::is_compatible_mouse();
+    const bool compatible = compatible_;
     if (first_move_) {
         first_move_ = false;
         reference_ = pos;

@@ -41,6 +41,8 @@ public:
     int get_mode() const { return mode_; }
     int get_timer_id() const { return timer_id_; }
     int get_axis_mode() const { return axis_mode_; }
+    // Whether the running drag reads absolute positions (the setting at its start).
+    bool is_compatible() const { return compatible_; }
     double get_goal() const { return goal_; }
     double get_target() const { return target_; }
     double get_velocity() const { return velocity_; }
@@ -70,6 +72,7 @@ private:
     int timer_id_ = -1;
     int mode_ = Idle;
     bool captured_ = false;
+    bool compatible_ = false;
 };
 
 } // namespace diviva

@@ -84,7 +84,9 @@ int Spin::on_mouse_click(MouseClick& m) {
     // The arrows lie over the handle's ends and are drawn above it: they take the click there.
     const Picture* handle = layer(SlotHandle);
     if (arrow == None && handle != nullptr && handle->contains(p)) {
-        const int mode = is_compatible_mouse() ? MouseCapture::Plain : MouseCapture::Relative;
+        // Asked once per drag, as the knobs do.
+        handle_compatible_ = is_compatible_mouse();
+        const int mode = handle_compatible_ ? MouseCapture::Plain : MouseCapture::Relative;
         MouseCapture capture(this, mode);
         if (send(capture) != 0) return 0;
         arrow_ = Handle;
@@ -112,7 +114,7 @@ int Spin::on_mouse_click(MouseClick& m) {
 int Spin::on_mouse_move(MouseMove& m) {
     if (arrow_ != Handle) return -1;
     int dy = m.pos.y;
-    if (is_compatible_mouse()) {
+    if (handle_compatible_) {
         dy = m.pos.y - handle_last_y_;
         handle_last_y_ = m.pos.y;
     }

@@ -61,6 +61,7 @@ private:
     int timer_id_ = -1;
     Point handle_anchor_;
     int handle_last_y_ = 0;
+    bool handle_compatible_ = false;
 };
 
 } // namespace diviva

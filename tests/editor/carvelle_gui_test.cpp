@@ -646,3 +646,13 @@ TEST(CarvelleGui, AHostThatSetsTheTempoTakesTheSpinAway) {
     }
     rig.algo.set_host(nullptr);
 }
+
+TEST(CarvelleGui, TheSetupButtonOpensTheSetupMenu) {
+    EditorRig rig;
+    rig.open();
+    press_and_release(rig, middle(rig.gui.use_setup_button()));
+    MenuList* menu = rig.window.get_menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->get_children().empty());
+    EXPECT_EQ(menu->get_children().front()->get_label(), "About...");
+}

@@ -39,6 +39,24 @@ public:
     std::vector<std::pair<int, int>> actions;
 };
 
+// A mouse-mode source that counts how often it is asked; installed while it lives.
+struct MouseModeProbe {
+    static inline int asked = 0;
+    static inline bool compatible = false;
+    static bool answer() {
+        ++asked;
+        return compatible;
+    }
+    MouseModeProbe() {
+        asked = 0;
+        compatible = false;
+        diviva::ControlInterface::set_mouse_mode_source(&answer);
+    }
+    ~MouseModeProbe() { diviva::ControlInterface::set_mouse_mode_source(nullptr); }
+    MouseModeProbe(const MouseModeProbe&) = delete;
+    MouseModeProbe& operator=(const MouseModeProbe&) = delete;
+};
+
 // An open window with one control at (50, 50), its listener attached and the fake clock on.
 struct ControlRig {
     explicit ControlRig(diviva::ControlInterface& c) : control(c) {

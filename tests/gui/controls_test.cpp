@@ -138,6 +138,22 @@ TEST(Spin, HandleDragsByAPixelScale) {
     EXPECT_EQ(s.rig.window.get_capture_handler(), nullptr);
 }
 
+TEST(Spin, HandleAsksTheMouseModeOnceAtTheDragStart) {
+    gui_test::MouseModeProbe probe;
+    SpinRig s;
+    s.rig.window.click({65, 55}, MouseClick::Left);
+    EXPECT_EQ(probe.asked, 1);
+    EXPECT_EQ(s.rig.window.get_capture_mode(), MouseCapture::Relative);
+    probe.compatible = true;
+    s.rig.window.move({0, -18});
+    EXPECT_EQ(probe.asked, 1);
+    EXPECT_NEAR(s.spin.get_value(), 0.6, 1e-12) << "still relative motion";
+    s.rig.window.click({0, 0}, 0);
+    s.rig.window.click({65, 55}, MouseClick::Left);
+    EXPECT_EQ(probe.asked, 2);
+    EXPECT_EQ(s.rig.window.get_capture_mode(), MouseCapture::Plain);
+}
+
 TEST(Spin, RefusedStepEndsTheRepeat) {
     SpinRig s;
     s.rig.listener.accept = false;

@@ -237,6 +237,24 @@ TEST(Knob, CompatibleMouseUsesPlainCaptureAndAbsolutePositions) {
     EXPECT_NEAR(k.knob.get_behaviour().get_goal(), 40.0 / 200.0, 1e-9);
 }
 
+TEST(Knob, MouseModeIsAskedOnceAtTheDragStartAndHeldToItsEnd) {
+    gui_test::MouseModeProbe probe;
+    KnobRig k;
+    k.rig.window.click({50, 45}, MouseClick::Left);
+    EXPECT_EQ(probe.asked, 1);
+    EXPECT_EQ(k.rig.window.get_capture_mode(), MouseCapture::Relative);
+    // Switched mid-drag: the motion is still read as the relative motion it is.
+    probe.compatible = true;
+    k.move(5, 0, 4);
+    EXPECT_EQ(probe.asked, 1);
+    EXPECT_NEAR(k.knob.get_behaviour().get_target(), 20.0 / 200.0, 1e-9);
+    k.rig.window.click({50, 45}, 0);
+    k.tick(1000);
+    k.rig.window.click({50, 45}, MouseClick::Left);
+    EXPECT_EQ(probe.asked, 2);
+    EXPECT_EQ(k.rig.window.get_capture_mode(), MouseCapture::Plain);
+}
+
 TEST(Knob, DragPictureShowsOnlyWhileDragging) {
     SolidPic drag{{40, 40}, 0x808080};
     KnobRig k;
