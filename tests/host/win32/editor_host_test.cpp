@@ -312,6 +312,102 @@ TEST_F(EditorHost, EveryKindOfControlReachesItsParameter) {
     std::printf("screen capture of the editor after every kind of control: %s\n", path.c_str());
 }
 
+namespace {
+
+// Chooses one entry of the popup menu the plug-in shows, by keyboard inside the menu's modal
+// loop: the entry is found by its text through the popup window, then reached with Down keys
+// (which pass over separators only) and taken with Return.
+struct MenuChoice {
+    std::string entry;
+    std::vector<WORD> keys;
+    std::size_t next = 0;
+    bool found = false;
+};
+MenuChoice menu_choice;
+
+void CALLBACK choose_menu_entry(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!menu_choice.found) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (popup == nullptr) return;
+        auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+        if (menu == nullptr) return;
+        int steps = 0;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE;
+            GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+            if ((info.fType & MFT_SEPARATOR) != 0) continue;
+            ++steps;
+            char text[256] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (menu_choice.entry == text) {
+                menu_choice.keys.assign(static_cast<std::size_t>(steps), VK_DOWN);
+                menu_choice.keys.push_back(VK_RETURN);
+                menu_choice.found = true;
+                break;
+            }
+        }
+        if (!menu_choice.found) {
+            key(VK_ESCAPE, true);
+            key(VK_ESCAPE, false);
+            KillTimer(nullptr, id);
+        }
+        return;
+    }
+    if (menu_choice.next >= menu_choice.keys.size()) {
+        KillTimer(nullptr, id);
+        return;
+    }
+    const WORD vk = menu_choice.keys[menu_choice.next++];
+    key(vk, true);
+    key(vk, false);
+}
+
+std::string mouse_setting() {
+    char value[16] = {};
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Veltrax", "MouseCompatibility", RRF_RT_REG_SZ,
+                     nullptr, value, &size) != ERROR_SUCCESS)
+        return "absent";
+    return value;
+}
+
+constexpr Spot setup_button{77 + 17, 36 + 7};
+
+} // namespace
+
+TEST_F(EditorHost, TheSetupMenuOpensAtTheButtonAndTakesAKeyboardChoice) {
+    open_editor();
+    const std::string before = mouse_setting();
+    menu_choice = {"Enhanced mouse mode", {}, 0, false};
+    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
+    ASSERT_NE(feeder, 0u);
+    move_to(screen(setup_button.x, setup_button.y));
+    run(40);
+    button(MOUSEEVENTF_LEFTDOWN);
+    run(40);
+    button(MOUSEEVENTF_LEFTUP);
+    run(1500);
+    KillTimer(nullptr, feeder);
+    ASSERT_TRUE(menu_choice.found) << "the menu showed its entry";
+    EXPECT_EQ(menu_choice.next, menu_choice.keys.size());
+    const std::string after = mouse_setting();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after == "0" || after == "1") << after;
+    // Back as it was, for the next run in this Wine prefix.
+    menu_choice = {"Enhanced mouse mode", {}, 0, false};
+    const UINT_PTR again = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
+    move_to(screen(setup_button.x, setup_button.y));
+    run(40);
+    button(MOUSEEVENTF_LEFTDOWN);
+    run(40);
+    button(MOUSEEVENTF_LEFTUP);
+    run(1500);
+    KillTimer(nullptr, again);
+    EXPECT_NE(mouse_setting(), after);
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1) plugin_path = argv[1];
