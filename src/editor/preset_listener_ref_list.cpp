@@ -41,7 +41,8 @@ void PresetListenerRefList::stop_all_morphs() {
 }
 
 std::string PresetListenerRefList::get_memory_name(int index) const {
-    const BankManager* memories = interpolator_ != nullptr ? interpolator_->use_memories() : nullptr;
+    const BankManager* memories =
+        interpolator_ != nullptr ? interpolator_->use_memories() : nullptr;
     if (memories == nullptr || index < 0 || index >= memories->get_nbr_programs()) return {};
     return memories->use_program(index).get_name();
 }

@@ -30,7 +30,7 @@ void PresetSelectorListener::build_menu() {
     PresetListenerRefList* context = use_context();
     menu_.clear();
     title_.set_label(context != nullptr && context->is_store_mode() ? "Store preset"
-                                                                     : "Load preset");
+                                                                    : "Load preset");
     menu_.add(&title_);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const int index = static_cast<int>(i);

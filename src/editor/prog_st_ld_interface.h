@@ -51,7 +51,8 @@ protected:
     // Any thread; pure. Exactly `to` at ratio 1 and `from` at 0, whatever rounding the
     // difference takes, so a finished morph sits exactly on its target.
     static float blend(float from, float to, double ratio) {
-        return static_cast<float>(std::lerp(static_cast<double>(from), static_cast<double>(to), ratio));
+        return static_cast<float>(
+            std::lerp(static_cast<double>(from), static_cast<double>(to), ratio));
     }
 
 private:
