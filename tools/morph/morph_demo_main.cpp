@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::vector<float>> input = offline::make_demo_phrase(rate);
         // The phrase, then silence until the morph is over and its echoes have faded.
-        const double seconds = std::max(static_cast<double>(input[0].size()) / rate,
-                                        start + fade) +
-                               3.0;
+        const double seconds =
+            std::max(static_cast<double>(input[0].size()) / rate, start + fade) + 3.0;
         for (auto& channel : input)
             channel.resize(static_cast<std::size_t>(seconds * rate), 0.0f);
         offline::MorphRenderer renderer(rate);

@@ -1,7 +1,7 @@
 #include "morph/morph_renderer.h"
 
-#include "host/plugin_entry.h"
 #include "gui/messages.h"
+#include "host/plugin_entry.h"
 #include "host/vst2_plugin.h"
 #include "presets/bank_manager.h"
 
@@ -16,8 +16,13 @@ namespace {
 double audio_now = 0.0;
 MorphRenderer* current = nullptr;
 vst2::VstTimeInfo* current_time = nullptr;
+int automation_count = 0;
 
 } // namespace
+
+int MorphRenderer::get_automation_count() const {
+    return automation_count;
+}
 
 double MorphRenderer::now() {
     return audio_now;
@@ -27,6 +32,7 @@ std::intptr_t VST2_CALL MorphRenderer::host_callback(vst2::AEffect*, std::int32_
                                                      std::int32_t, std::intptr_t, void*, float) {
     switch (opcode) {
     case vst2::audioMasterVersion: return 2400;
+    case vst2::audioMasterAutomate: ++automation_count; return 0;
     case vst2::audioMasterGetTime:
         return current_time != nullptr ? reinterpret_cast<std::intptr_t>(current_time) : 0;
     default: return 0;
@@ -124,14 +130,15 @@ std::int64_t MorphRenderer::run_timers(std::int64_t sample) {
     return next;
 }
 
-std::vector<std::vector<float>> MorphRenderer::render(
-    const std::vector<std::vector<float>>& input, int recall, double recall_at) {
+std::vector<std::vector<float>> MorphRenderer::render(const std::vector<std::vector<float>>& input,
+                                                      int recall, double recall_at) {
     const std::int64_t n = static_cast<std::int64_t>(input.at(0).size());
     std::vector<std::vector<float>> output(2, std::vector<float>(static_cast<std::size_t>(n)));
     std::vector<float> left = input.at(0), right = input.size() > 1 ? input[1] : input[0];
     effect_->dispatcher(effect_, vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
     effect_->dispatcher(effect_, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
     morph_steps_ = 0;
+    automation_count = 0;
     due_.clear();
     const std::int64_t recall_sample =
         recall_at >= 0.0 ? std::llround(recall_at * rate_) : static_cast<std::int64_t>(-1);

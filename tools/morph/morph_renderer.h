@@ -39,20 +39,22 @@ public:
     void set_fade_time(double seconds);
     // Stereo input in, stereo output out, the plug-in reset first. At `recall_at` seconds
     // (never when negative) memory `recall` is pressed in Load mode.
-    std::vector<std::vector<float>> render(const std::vector<std::vector<float>>& input,
-                                           int recall, double recall_at);
+    std::vector<std::vector<float>> render(const std::vector<std::vector<float>>& input, int recall,
+                                           double recall_at);
 
     zevu::PresetManager& use_manager() { return manager_; }
     zevu::Vst2Plugin& use_plugin() { return *plugin_; }
     // Morph steps delivered in the last render.
     int get_morph_steps() const { return morph_steps_; }
+    // Parameter changes the plug-in reported to the host as automation in the last render.
+    int get_automation_count() const;
     // The time the editor and the plug-in see, seconds of audio.
     static double now();
 
 private:
     static std::intptr_t VST2_CALL host_callback(vst2::AEffect* effect, std::int32_t opcode,
-                                                 std::int32_t index, std::intptr_t value,
-                                                 void* ptr, float opt);
+                                                 std::int32_t index, std::intptr_t value, void* ptr,
+                                                 float opt);
     // Ticks every window timer that is due by `sample`; answers the next due sample.
     std::int64_t run_timers(std::int64_t sample);
 
