@@ -216,8 +216,16 @@ void CarvelleGui::set_default_state() {
     } catch (const std::exception&) {
         throw std::runtime_error("CarvelleGui::set_default_state() : Cannot build GUI.");
     }
-    if (setup_.init(this, bindings_, &setup_button_, &web_jump_) != 0)
+    try {
+        if (setup_.init(this, bindings_, &setup_button_, &web_jump_) != 0)
+            throw std::runtime_error("setup menu");
+        presets_.init(*this, &interpolator_, misc_.use_preset_controls(), "default_preset_bank");
+        // Bank files are offered where the host keeps its settings.
+        if (const std::string folder = host_->get_settings_location(); !folder.empty())
+            presets_.set_bank_directory(folder);
+    } catch (const std::exception&) {
         throw std::runtime_error("CarvelleGui::set_default_state() : Cannot post-build GUI.");
+    }
     built_ = true;
 }
 
@@ -311,6 +319,7 @@ int CarvelleGui::get_line_count() const {
 }
 
 void CarvelleGui::shutdown() {
+    presets_.close();
     ticker_->stop();
 }
 

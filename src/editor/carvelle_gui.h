@@ -5,6 +5,8 @@
 #include "editor/gui_panels.h"
 #include "editor/gui_param.h"
 #include "editor/param_binding.h"
+#include "editor/preset_manager.h"
+#include "editor/prog_interpolator.h"
 #include "editor/setup_mgr.h"
 #include "editor/web_site_jump.h"
 #include "framework/gui_interface.h"
@@ -75,6 +77,7 @@ public:
     FlagListener& use_flag_listener() { return misc_.use_flag_listener(); }
     diviva::PushButton& use_setup_button() { return setup_button_; }
     zevu::SetupMgr& use_setup() { return setup_; }
+    zevu::PresetManager& use_presets() { return presets_; }
     // Editor thread: the panel of a numeric knob's parameter; null for any other index.
     NumericParamMgr* find_panel(int param) const;
 
@@ -131,6 +134,8 @@ private:
     // After the controls: its listeners hang on them and go first.
     WebSiteJump web_jump_;
     zevu::SetupMgr setup_{true, true};
+    ProgInterpolator interpolator_;
+    zevu::PresetManager presets_;
 
     // Written on any thread by param_changed, read on the editor thread.
     std::unique_ptr<std::atomic<float>[]> pending_values_;

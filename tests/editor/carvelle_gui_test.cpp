@@ -6,6 +6,7 @@
 #include "framework/normalized_param_interface.h"
 #include "gui/messages.h"
 #include "gui/offscreen_window.h"
+#include "presets/program_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,12 @@ struct RecordingHost : zevu::HostGuiInterface {
         gui->param_changed(index, value, priority);
         return true;
     }
-    void apply_program(const zevu::ProgramSlot&, int) override {}
+    void apply_program(const zevu::ProgramSlot& slot, int priority) override {
+        calls.push_back({"program", -1, 0.0f, priority});
+        algo->load_program(slot);
+        for (int i = 0; i < algo->get_nbr_params(); ++i)
+            gui->param_changed(i, algo->use_param(i)->get_normalized(), priority);
+    }
     int resize_window(int, int) override { return refuse_resize ? -1 : 0; }
     std::string get_settings_location() override { return {}; }
     zevu::MidiMgr* use_midi_mgr() override { return nullptr; }
@@ -655,4 +661,28 @@ TEST(CarvelleGui, TheSetupButtonOpensTheSetupMenu) {
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->get_children().empty());
     EXPECT_EQ(menu->get_children().front()->get_label(), "About...");
+}
+
+TEST(CarvelleGui, AMemoryButtonMorphsTheEditorToItsMemory) {
+    EditorRig rig;
+    rig.open();
+    const PresetControls& presets = rig.gui.use_misc().use_preset_controls();
+    type_into(rig, *presets.fade_time_box, "0");
+    EXPECT_EQ(rig.gui.use_presets().get_fade_time(), 0.0);
+    press_and_release(rig, middle(*presets.memories[1]));
+    rig.tick(5);
+    const zevu::ProgramSlot& memory = rig.gui.use_presets().use_memories().use_program(1);
+    EXPECT_EQ(presets.name->get_text(), memory.get_name());
+    EXPECT_EQ(rig.host.count("program", -1), 1);
+    for (int i = 2; i < rig.algo.get_nbr_params(); ++i) {
+        EXPECT_NEAR(rig.normalized(i), memory.get_param(i), 1e-6) << i;
+        if (ControlInterface* c = rig.gui.get_param_control(i)) {
+            EXPECT_NEAR(c->get_value(), memory.get_param(i), 1e-6) << i;
+        }
+    }
+    // The memory menu lists the eight memories under its title line.
+    press_and_release(rig, middle(*presets.menu));
+    MenuList* menu = rig.window.get_menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->get_children().size(), 9u);
 }
