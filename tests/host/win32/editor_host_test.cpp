@@ -318,10 +318,13 @@ namespace {
 // loop: the entry is found by its text through the popup window, then reached with Down keys
 // (which pass over separators only) and taken with Return.
 struct MenuChoice {
-    std::string entry;
+    std::string entry; // the entry's text, or its beginning
+    std::string chosen;
+    std::string seen; // every entry's text, for a failure's message
     std::vector<WORD> keys;
     std::size_t next = 0;
     bool found = false;
+    int looks = 0;
 };
 MenuChoice menu_choice;
 
@@ -332,6 +335,7 @@ void CALLBACK choose_menu_entry(HWND, UINT, UINT_PTR id, DWORD) {
         auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
         if (menu == nullptr) return;
         int steps = 0;
+        menu_choice.seen.clear();
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             MENUITEMINFOA info{};
             info.cbSize = sizeof info;
@@ -341,14 +345,17 @@ void CALLBACK choose_menu_entry(HWND, UINT, UINT_PTR id, DWORD) {
             ++steps;
             char text[256] = {};
             GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            if (menu_choice.entry == text) {
+            menu_choice.seen += std::string("[") + text + "]";
+            if (std::string(text).rfind(menu_choice.entry, 0) == 0) {
+                menu_choice.chosen = text;
                 menu_choice.keys.assign(static_cast<std::size_t>(steps), VK_DOWN);
                 menu_choice.keys.push_back(VK_RETURN);
                 menu_choice.found = true;
                 break;
             }
         }
-        if (!menu_choice.found) {
+        // A popup still being filled gets a few more looks before it is given up.
+        if (!menu_choice.found && ++menu_choice.looks >= 10) {
             key(VK_ESCAPE, true);
             key(VK_ESCAPE, false);
             KillTimer(nullptr, id);
@@ -380,7 +387,7 @@ constexpr Spot setup_button{77 + 17, 36 + 7};
 TEST_F(EditorHost, TheSetupMenuOpensAtTheButtonAndTakesAKeyboardChoice) {
     open_editor();
     const std::string before = mouse_setting();
-    menu_choice = {"Enhanced mouse mode", {}, 0, false};
+    menu_choice = {"Enhanced mouse mode", {}, {}, {}, 0, false, 0};
     const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
     ASSERT_NE(feeder, 0u);
     move_to(screen(setup_button.x, setup_button.y));
@@ -396,7 +403,7 @@ TEST_F(EditorHost, TheSetupMenuOpensAtTheButtonAndTakesAKeyboardChoice) {
     EXPECT_NE(after, before);
     EXPECT_TRUE(after == "0" || after == "1") << after;
     // Back as it was, for the next run in this Wine prefix.
-    menu_choice = {"Enhanced mouse mode", {}, 0, false};
+    menu_choice = {"Enhanced mouse mode", {}, {}, {}, 0, false, 0};
     const UINT_PTR again = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
     move_to(screen(setup_button.x, setup_button.y));
     run(40);
@@ -406,6 +413,35 @@ TEST_F(EditorHost, TheSetupMenuOpensAtTheButtonAndTakesAKeyboardChoice) {
     run(1500);
     KillTimer(nullptr, again);
     EXPECT_NE(mouse_setting(), after);
+}
+
+TEST_F(EditorHost, AMemoryChosenInThePresetMenuMorphsThePlugInToIt) {
+    open_editor();
+    constexpr Spot memory_menu_button{266 + 91 + 17, 15 + 7};
+    menu_choice = {" 3 - ", {}, {}, {}, 0, false, 0};
+    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
+    ASSERT_NE(feeder, 0u);
+    move_to(screen(memory_menu_button.x, memory_menu_button.y));
+    run(40);
+    button(MOUSEEVENTF_LEFTDOWN);
+    run(40);
+    button(MOUSEEVENTF_LEFTUP);
+    // The factory fade is one second, in steps of a tenth.
+    run(2500);
+    KillTimer(nullptr, feeder);
+    ASSERT_TRUE(menu_choice.found) << "the menu showed the memory: " << menu_choice.seen;
+    const std::string name = menu_choice.chosen.substr(5);
+    char program_name[64] = {};
+    dispatch(vst2::effGetProgramName, program_name);
+    EXPECT_EQ(program_name, name);
+    // Each step reached the host as automation of the whole sound.
+    int steps_of_level = 0;
+    for (const HostCall& c : calls)
+        steps_of_level += c.opcode == vst2::audioMasterAutomate && c.index == line1_level;
+    EXPECT_GE(steps_of_level, 5);
+    const POINT tl = screen(0, 0);
+    const std::string path = exe_folder() + "editor-after-recall.png";
+    EXPECT_TRUE(write_png(capture_screen({tl.x, tl.y, tl.x + 500, tl.y + 422}), path)) << path;
 }
 
 int main(int argc, char** argv) {
