@@ -273,6 +273,10 @@ cmd_demo() {
     "$bin/moxidel-render" --tail 4 --value "D1 filt type=0" --param "D1 filt reso=6" \
         --param "D1 fdbk=55" --param "D1 time=3/8" "${midi[@]}" "$out/phrase.wav" "$out/midi.wav"
     echo "$out/midi.wav  (the line 1 filter swept by MIDI NRPN messages, as a controller would)"
+    # The editor's preset morph: memory 1 glides to memory 6 over 4 s, a step every tenth of a
+    # second as the editor's timer makes them, here driven by the render clock.
+    "$bin/moxidel-morph-demo" "$out/morph.wav" >/dev/null
+    echo "$out/morph.wav  (the phrase under a 4 s morph between two preset memories)"
     # The phrase through every factory program.
     local programs="$ROOT/out/programs"
     mkdir -p "$programs"
