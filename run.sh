@@ -3,6 +3,8 @@
 #   ./run.sh demo    build, then run the main job on its built-in default
 #   ./run.sh test    build, then pass every test (optimised, ASan+UBSan and TSan builds)
 #   ./run.sh bench   build, then run the benchmarks
+#   ./run.sh install build, then copy the Linux plug-in where hosts look (~/.vst, ~/.lxvst)
+#   ./run.sh package build, then write the release archives to dist/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -15,7 +17,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
     # The Windows libraries: cross compilers, and Wine (with its 32-bit side) to test them.
     mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32 wine64
     # The window tests run in a virtual X display.
-    xvfb)
+    xvfb
+    # The Windows release archive.
+    zip)
 
 ensure_packages() {
     local sudo=""
@@ -305,12 +309,55 @@ cmd_bench() {
     done
 }
 
+# The product's version, from its one definition: the project line of CMakeLists.txt.
+product_version() {
+    sed -n 's/^project(Moxidel VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
+}
+
+# Linux hosts look for VST 2 plug-ins in ~/.vst and ~/.lxvst (and in VST_PATH, if set).
+cmd_install() {
+    ensure_packages
+    build_release
+    local dir
+    for dir in "$HOME/.vst" "$HOME/.lxvst"; do
+        mkdir -p "$dir"
+        cp -f "$ROOT/dist/linux-x86_64/moxidel.so" "$dir/moxidel.so"
+        echo "installed: $dir/moxidel.so"
+    done
+}
+
+# Release archives, each with the README and the licence: the Linux library as a tar.gz, both
+# Windows libraries as a zip.
+cmd_package() {
+    ensure_packages
+    build_release
+    local version stage
+    version=$(product_version)
+    [ -n "$version" ] || { echo "run.sh: no version in CMakeLists.txt" >&2; exit 1; }
+    stage=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is known now; the variable is gone at exit
+    trap "rm -rf '$stage'" EXIT
+    local linux="moxidel-$version-linux-x86_64" windows="moxidel-$version-windows"
+    mkdir -p "$stage/$linux" "$stage/$windows/windows-x86" "$stage/$windows/windows-x64"
+    cp "$ROOT/dist/linux-x86_64/moxidel.so" "$ROOT/README.md" "$ROOT/LICENSE" "$stage/$linux/"
+    cp "$ROOT/dist/windows-x86/Moxidel.dll" "$stage/$windows/windows-x86/"
+    cp "$ROOT/dist/windows-x64/Moxidel.dll" "$stage/$windows/windows-x64/"
+    cp "$ROOT/README.md" "$ROOT/LICENSE" "$stage/$windows/"
+    tar -C "$stage" -czf "$ROOT/dist/$linux.tar.gz" "$linux"
+    rm -f "$ROOT/dist/$windows.zip"
+    (cd "$stage" && zip -qr "$ROOT/dist/$windows.zip" "$windows")
+    echo "$ROOT/dist/$linux.tar.gz"
+    echo "$ROOT/dist/$windows.zip"
+}
+
 case "${1:-}" in
 demo) cmd_demo ;;
 test) cmd_test ;;
 bench) cmd_bench ;;
+install) cmd_install ;;
+package) cmd_package ;;
 *)
-    echo "usage: ./run.sh demo | test | bench" >&2
+    echo "usage: ./run.sh demo | test | bench | install | package" >&2
     exit 2
     ;;
 esac
