@@ -350,9 +350,9 @@ void CarvelleGui::pass_time_unit_converter() {
     });
 }
 
-NumericParamMgr* CarvelleGui::find_panel(int param) const {
+NumericParamMgr* CarvelleGui::find_panel(int param) {
     NumericParamMgr* found = nullptr;
-    const_cast<CarvelleGui*>(this)->for_each_knob([&](NumericKnob& k) {
+    for_each_knob([&](NumericKnob& k) {
         if (k.panel.get_param_index() == param) found = &k.panel;
     });
     return found;
@@ -421,9 +421,7 @@ ControlInterface* CarvelleGui::get_param_control(int index) const {
 }
 
 void CarvelleGui::set_line_count(int lines) {
-    if (lines == get_line_count() || !built_) {
-        if (built_) return;
-    }
+    if (lines == get_line_count()) return;
     int w = 0, h = 0;
     get_open_size(w, h);
     if (host_ != nullptr && host_->resize_window(w, h) != 0) return;

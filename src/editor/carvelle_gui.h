@@ -79,7 +79,7 @@ public:
     zevu::SetupMgr& use_setup() { return setup_; }
     zevu::PresetManager& use_presets() { return presets_; }
     // Editor thread: the panel of a numeric knob's parameter; null for any other index.
-    NumericParamMgr* find_panel(int param) const;
+    NumericParamMgr* find_panel(int param);
 
     // Building blocks for the panels; editor thread, while building.
     const diviva::PicDataInterface* pic(const char* name) const;
