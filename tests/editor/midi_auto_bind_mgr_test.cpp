@@ -5,6 +5,7 @@
 #include "gui/ctrl_group_item.h"
 #include "gui/messages.h"
 #include "midi/midi_rig.h"
+#include "support/editor_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,7 @@ namespace key = zevu::controller_key;
 namespace {
 
 // The editor's way to the MIDI manager.
-struct GuiContext : zevu::HostGuiInterface {
-    zevu::MidiMgr* midi = nullptr;
-    double get_num_property(const char*) override { return 0.0; }
-    std::string get_str_property(const char*) override { return {}; }
-    bool can_change_param(int, int) override { return true; }
-    bool claim_param(int, int) override { return true; }
-    void release_param(int, int) override {}
-    bool change_param_automated(int, float, int) override { return true; }
-    void apply_program(const zevu::ProgramSlot&, int) override {}
-    int resize_window(int, int) override { return 0; }
-    std::string get_settings_location() override { return {}; }
-    zevu::MidiMgr* use_midi_mgr() override { return midi; }
-};
+using GuiContext = test_doubles::HostGuiDouble;
 
 struct AutoBind : ::testing::Test {
     MidiRig rig;

@@ -51,7 +51,7 @@ struct Rig {
         algo.init();
         algo.reset_params();
         host.algo = &algo;
-        editor.algo = &algo;
+        editor.plugin = &algo;
         editor.host = &host;
         manager.init(editor, plain_blend ? nullptr : &editor_blend, panel.controls, resource);
     }

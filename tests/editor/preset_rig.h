@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/editor_doubles.h"
+
 #include "dsp/algo.h"
 #include "editor/preset_controls.h"
 #include "editor/preset_manager.h"
@@ -27,7 +29,7 @@ inline double read_fake_now() {
 
 // Program loads the preset manager asks for, in order; each reaches the algorithm as the
 // plug-in's own load would.
-struct RecordingHost : zevu::HostGuiInterface {
+struct RecordingHost : test_doubles::HostGuiDouble {
     struct Load {
         zevu::ProgramSlot slot;
         int priority;
@@ -35,44 +37,15 @@ struct RecordingHost : zevu::HostGuiInterface {
     zevu::DspInterface* algo = nullptr;
     std::vector<Load> loads;
 
-    double get_num_property(const char*) override { return 0.0; }
-    std::string get_str_property(const char*) override { return {}; }
-    bool can_change_param(int, int) override { return true; }
-    bool claim_param(int, int) override { return true; }
-    void release_param(int, int) override {}
-    bool change_param_automated(int, float, int) override { return true; }
     void apply_program(const zevu::ProgramSlot& slot, int priority) override {
         loads.push_back({slot, priority});
         algo->set_program_name(slot.get_name());
         algo->load_program(slot);
     }
-    int resize_window(int, int) override { return 0; }
-    std::string get_settings_location() override { return {}; }
-    zevu::MidiMgr* use_midi_mgr() override { return nullptr; }
 };
 
 // Just what the preset manager asks of the editor: the algorithm and the host adapter.
-struct EditorStandIn : zevu::GuiInterface {
-    zevu::DspInterface* algo = nullptr;
-    zevu::HostGuiInterface* host = nullptr;
-
-    void init() override {}
-    void set_default_state() override {}
-    void shutdown() override {}
-    zevu::HostGuiInterface* get_host_gui() override { return host; }
-    void set_host_gui(zevu::HostGuiInterface* h) override { host = h; }
-    zevu::DspInterface* get_plugin() override { return algo; }
-    void set_plugin(zevu::DspInterface* p) override { algo = p; }
-    void set_window(diviva::WindowInterface*) override {}
-    diviva::WindowInterface* get_window() override { return nullptr; }
-    void get_size(int& w, int& h) override { w = h = 0; }
-    void get_open_size(int& w, int& h) override { w = h = 0; }
-    int open(void*) override { return 0; }
-    void close() override {}
-    void param_changed(int, float, int) override {}
-    void tempo_changed(float) override {}
-    void set_param_light(int, int) override {}
-};
+using EditorStandIn = test_doubles::GuiDouble;
 
 // The preset panel's controls, hung straight under an off-screen window that runs their
 // timers and records their menus.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/editor_doubles.h"
+
 #include "editor/param_binding.h"
 #include "editor/setup_mgr.h"
 #include "editor/web_site_jump.h"
@@ -71,44 +73,14 @@ struct ShellRecorder : sys::ShellDoubleInterface {
 };
 
 // The editor's host adapter as far as the setup menu uses it.
-struct HostDouble : zevu::HostGuiInterface {
-    zevu::MidiMgr* midi = nullptr;
-    double get_num_property(const char*) override { return 0.0; }
+struct HostDouble : test_doubles::HostGuiDouble {
     std::string get_str_property(const char* name) override {
         return std::string(name) == "interface_info" ? "Host interface notice" : "";
     }
-    bool can_change_param(int, int) override { return true; }
-    bool claim_param(int, int) override { return true; }
-    void release_param(int, int) override {}
-    bool change_param_automated(int, float, int) override { return true; }
-    void apply_program(const zevu::ProgramSlot&, int) override {}
-    int resize_window(int, int) override { return 0; }
-    std::string get_settings_location() override { return {}; }
-    zevu::MidiMgr* use_midi_mgr() override { return midi; }
 };
 
 // The editor as the setup menu sees it: its host adapter and its plug-in.
-struct GuiDouble : zevu::GuiInterface {
-    zevu::HostGuiInterface* host = nullptr;
-    zevu::DspInterface* plugin = nullptr;
-    diviva::WindowInterface* window = nullptr;
-    void init() override {}
-    void set_default_state() override {}
-    void shutdown() override {}
-    zevu::HostGuiInterface* get_host_gui() override { return host; }
-    void set_host_gui(zevu::HostGuiInterface* h) override { host = h; }
-    zevu::DspInterface* get_plugin() override { return plugin; }
-    void set_plugin(zevu::DspInterface* p) override { plugin = p; }
-    void set_window(diviva::WindowInterface* w) override { window = w; }
-    diviva::WindowInterface* get_window() override { return window; }
-    void get_size(int& width, int& height) override { width = height = 200; }
-    void get_open_size(int& width, int& height) override { width = height = 200; }
-    int open(void*) override { return 0; }
-    void close() override {}
-    void param_changed(int, float, int) override {}
-    void tempo_changed(float) override {}
-    void set_param_light(int, int) override {}
-};
+using test_doubles::GuiDouble;
 
 // A kind of port whose devices fail to open or close when told to.
 struct FakeDevice {

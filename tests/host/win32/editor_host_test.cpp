@@ -43,6 +43,68 @@ std::string exe_folder() {
     return s.substr(0, s.find_last_of("\\/") + 1);
 }
 
+// Window points of the controls, from where the editor places them.
+struct Spot {
+    int x, y;
+};
+
+// Chooses one entry of the popup menu the plug-in shows, by keyboard inside the menu's modal
+// loop: the entry is found by its text through the popup window, then reached with Down keys
+// (which pass over separators only) and taken with Return.
+struct MenuChoice {
+    std::string entry; // the entry's text, or its beginning
+    std::string chosen;
+    std::string seen; // every entry's text, for a failure's message
+    std::vector<WORD> keys;
+    std::size_t next = 0;
+    bool found = false;
+    int looks = 0;
+};
+MenuChoice menu_choice;
+
+void CALLBACK choose_menu_entry(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!menu_choice.found) {
+        HWND popup = FindWindowA("#32768", nullptr);
+        if (popup == nullptr) return;
+        auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+        if (menu == nullptr) return;
+        int steps = 0;
+        menu_choice.seen.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            MENUITEMINFOA info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE;
+            GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+            if ((info.fType & MFT_SEPARATOR) != 0) continue;
+            ++steps;
+            char text[256] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            menu_choice.seen += std::string("[") + text + "]";
+            if (std::string(text).rfind(menu_choice.entry, 0) == 0) {
+                menu_choice.chosen = text;
+                menu_choice.keys.assign(static_cast<std::size_t>(steps), VK_DOWN);
+                menu_choice.keys.push_back(VK_RETURN);
+                menu_choice.found = true;
+                break;
+            }
+        }
+        // A popup still being filled gets a few more looks before it is given up.
+        if (!menu_choice.found && ++menu_choice.looks >= 10) {
+            key(VK_ESCAPE, true);
+            key(VK_ESCAPE, false);
+            KillTimer(nullptr, id);
+        }
+        return;
+    }
+    if (menu_choice.next >= menu_choice.keys.size()) {
+        KillTimer(nullptr, id);
+        return;
+    }
+    const WORD vk = menu_choice.keys[menu_choice.next++];
+    key(vk, true);
+    key(vk, false);
+}
+
 struct EditorHost : ::testing::Test {
     HMODULE library = nullptr;
     vst2::AEffect* effect = nullptr;
@@ -105,6 +167,24 @@ struct EditorHost : ::testing::Test {
         for (HWND c = GetWindow(frame, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
             ++n;
         return n;
+    }
+    // A left click on a window point of the editor; then `ms` of messages and idle calls.
+    void click_at(Spot s, int ms = 200) {
+        move_to(screen(s.x, s.y));
+        run(40);
+        button(MOUSEEVENTF_LEFTDOWN);
+        run(40);
+        button(MOUSEEVENTF_LEFTUP);
+        run(ms);
+    }
+    // Clicks a button that opens a popup menu and chooses the entry that begins with `entry`
+    // by keyboard; then `ms` of messages and idle calls.
+    void choose_in_menu(Spot menu_button, const std::string& entry, int ms) {
+        menu_choice = {entry, {}, {}, {}, 0, false, 0};
+        const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
+        ASSERT_NE(feeder, 0u);
+        click_at(menu_button, ms);
+        KillTimer(nullptr, feeder);
     }
     // Presses on a point, moves up 3 pixels at a time for `ms`, releases.
     void drag_up(POINT start, int ms) {
@@ -213,10 +293,6 @@ TEST_F(EditorHost, HostAutomationIsDrawnAndAClosedEditorReopens) {
 
 namespace {
 
-// Window points of the controls, from where the editor places them.
-struct Spot {
-    int x, y;
-};
 constexpr Spot line1_filter_highpass{196 + 27 + 6, 120 + 69 + 6};
 constexpr Spot beat_unit_switch{120 + 42 + 8, 40 + 8};
 constexpr Spot tempo_up_arrow{120 + 10 + 9 + 4, 14 + 1 + 4};
@@ -243,14 +319,6 @@ bool automated(int index) {
 
 TEST_F(EditorHost, EveryKindOfControlReachesItsParameter) {
     open_editor();
-    auto click_at = [&](Spot s) {
-        move_to(screen(s.x, s.y));
-        run(40);
-        button(MOUSEEVENTF_LEFTDOWN);
-        run(40);
-        button(MOUSEEVENTF_LEFTUP);
-        run(200);
-    };
 
     // A switch cell.
     click_at(line1_filter_highpass);
@@ -314,63 +382,6 @@ TEST_F(EditorHost, EveryKindOfControlReachesItsParameter) {
 
 namespace {
 
-// Chooses one entry of the popup menu the plug-in shows, by keyboard inside the menu's modal
-// loop: the entry is found by its text through the popup window, then reached with Down keys
-// (which pass over separators only) and taken with Return.
-struct MenuChoice {
-    std::string entry; // the entry's text, or its beginning
-    std::string chosen;
-    std::string seen; // every entry's text, for a failure's message
-    std::vector<WORD> keys;
-    std::size_t next = 0;
-    bool found = false;
-    int looks = 0;
-};
-MenuChoice menu_choice;
-
-void CALLBACK choose_menu_entry(HWND, UINT, UINT_PTR id, DWORD) {
-    if (!menu_choice.found) {
-        HWND popup = FindWindowA("#32768", nullptr);
-        if (popup == nullptr) return;
-        auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
-        if (menu == nullptr) return;
-        int steps = 0;
-        menu_choice.seen.clear();
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            MENUITEMINFOA info{};
-            info.cbSize = sizeof info;
-            info.fMask = MIIM_FTYPE;
-            GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-            if ((info.fType & MFT_SEPARATOR) != 0) continue;
-            ++steps;
-            char text[256] = {};
-            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            menu_choice.seen += std::string("[") + text + "]";
-            if (std::string(text).rfind(menu_choice.entry, 0) == 0) {
-                menu_choice.chosen = text;
-                menu_choice.keys.assign(static_cast<std::size_t>(steps), VK_DOWN);
-                menu_choice.keys.push_back(VK_RETURN);
-                menu_choice.found = true;
-                break;
-            }
-        }
-        // A popup still being filled gets a few more looks before it is given up.
-        if (!menu_choice.found && ++menu_choice.looks >= 10) {
-            key(VK_ESCAPE, true);
-            key(VK_ESCAPE, false);
-            KillTimer(nullptr, id);
-        }
-        return;
-    }
-    if (menu_choice.next >= menu_choice.keys.size()) {
-        KillTimer(nullptr, id);
-        return;
-    }
-    const WORD vk = menu_choice.keys[menu_choice.next++];
-    key(vk, true);
-    key(vk, false);
-}
-
 std::string mouse_setting() {
     char value[16] = {};
     DWORD size = sizeof value;
@@ -387,48 +398,22 @@ constexpr Spot setup_button{77 + 17, 36 + 7};
 TEST_F(EditorHost, TheSetupMenuOpensAtTheButtonAndTakesAKeyboardChoice) {
     open_editor();
     const std::string before = mouse_setting();
-    menu_choice = {"Enhanced mouse mode", {}, {}, {}, 0, false, 0};
-    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
-    ASSERT_NE(feeder, 0u);
-    move_to(screen(setup_button.x, setup_button.y));
-    run(40);
-    button(MOUSEEVENTF_LEFTDOWN);
-    run(40);
-    button(MOUSEEVENTF_LEFTUP);
-    run(1500);
-    KillTimer(nullptr, feeder);
+    choose_in_menu(setup_button, "Enhanced mouse mode", 1500);
     ASSERT_TRUE(menu_choice.found) << "the menu showed its entry";
     EXPECT_EQ(menu_choice.next, menu_choice.keys.size());
     const std::string after = mouse_setting();
     EXPECT_NE(after, before);
     EXPECT_TRUE(after == "0" || after == "1") << after;
     // Back as it was, for the next run in this Wine prefix.
-    menu_choice = {"Enhanced mouse mode", {}, {}, {}, 0, false, 0};
-    const UINT_PTR again = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
-    move_to(screen(setup_button.x, setup_button.y));
-    run(40);
-    button(MOUSEEVENTF_LEFTDOWN);
-    run(40);
-    button(MOUSEEVENTF_LEFTUP);
-    run(1500);
-    KillTimer(nullptr, again);
+    choose_in_menu(setup_button, "Enhanced mouse mode", 1500);
     EXPECT_NE(mouse_setting(), after);
 }
 
 TEST_F(EditorHost, AMemoryChosenInThePresetMenuMorphsThePlugInToIt) {
     open_editor();
     constexpr Spot memory_menu_button{266 + 91 + 17, 15 + 7};
-    menu_choice = {" 3 - ", {}, {}, {}, 0, false, 0};
-    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 80, &choose_menu_entry);
-    ASSERT_NE(feeder, 0u);
-    move_to(screen(memory_menu_button.x, memory_menu_button.y));
-    run(40);
-    button(MOUSEEVENTF_LEFTDOWN);
-    run(40);
-    button(MOUSEEVENTF_LEFTUP);
     // The factory fade is one second, in steps of a tenth.
-    run(2500);
-    KillTimer(nullptr, feeder);
+    choose_in_menu(memory_menu_button, " 3 - ", 2500);
     ASSERT_TRUE(menu_choice.found) << "the menu showed the memory: " << menu_choice.seen;
     const std::string name = menu_choice.chosen.substr(5);
     char program_name[64] = {};
