@@ -1,5 +1,6 @@
 #include "morph/morph_renderer.h"
 
+#include "editor/carvelle_gui.h"
 #include "gui/messages.h"
 #include "host/plugin_entry.h"
 #include "host/vst2_plugin.h"
@@ -65,27 +66,25 @@ MorphRenderer::MorphRenderer(double rate, int block, double tempo) : rate_(rate)
     effect_->dispatcher(effect_, vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
     effect_->dispatcher(effect_, vst2::effSetBlockSize, 0, block, nullptr, 0.0f);
 
-    panel_window_.open_platform(nullptr);
-    PresetControls controls;
-    controls.mode = &mode_;
-    controls.menu = &menu_;
-    controls.name = &name_;
-    controls.fade_time = &fade_;
-    controls.fade_time_box = &fade_box_;
-    controls.load_bank = &load_bank_;
-    controls.save_bank = &save_bank_;
-    for (int i = 0; i < preset_memory_count; ++i)
-        controls.memories[i] = &memories_[i];
-    for (diviva::ControlInterface* c : std::initializer_list<diviva::ControlInterface*>{
-             &mode_, &menu_, &name_, &fade_, &fade_box_, &load_bank_, &save_bank_})
-        c->set_parent(&panel_window_);
-    for (auto& m : memories_)
-        m.set_parent(&panel_window_);
-    manager_.init(*plugin_->use_gui(), &interpolator_, controls, "default_preset_bank");
+    // The editor as a host opens it: its preset memories, fader and buttons are the user's.
+    editor_ = dynamic_cast<CarvelleGui*>(plugin_->use_gui());
+    if (editor_ == nullptr ||
+        effect_->dispatcher(effect_, vst2::effEditOpen, 0, 0, nullptr, 0.0f) != 1) {
+        effect_->dispatcher(effect_, vst2::effClose, 0, 0, nullptr, 0.0f);
+        current = nullptr;
+        current_time = nullptr;
+        diviva::ControlInterface::set_clock(nullptr);
+        throw std::runtime_error("offline::MorphRenderer::MorphRenderer() : No editor.");
+    }
+    window_ = dynamic_cast<diviva::OffscreenWindow*>(editor_->get_window());
+}
+
+zevu::PresetManager& MorphRenderer::use_manager() {
+    return editor_->use_presets();
 }
 
 MorphRenderer::~MorphRenderer() {
-    manager_.close();
+    effect_->dispatcher(effect_, vst2::effEditClose, 0, 0, nullptr, 0.0f);
     effect_->dispatcher(effect_, vst2::effClose, 0, 0, nullptr, 0.0f);
     diviva::ControlInterface::set_clock(nullptr);
     current_time = nullptr;
@@ -94,17 +93,18 @@ MorphRenderer::~MorphRenderer() {
 
 void MorphRenderer::load_memory(int index) {
     zevu::ProgramSlot slot;
-    manager_.use_memories().get_program(index, slot);
+    use_manager().use_memories().get_program(index, slot);
     plugin_->apply_program(slot, zevu::PluginCmdInterface::PriorityProgram, true, false);
 }
 
 void MorphRenderer::set_fade_time(double seconds) {
-    fade_.set_value_user(zevu::PresetTimeFaderListener::position_of(seconds),
-                         diviva::EventListenerInterface::SourceUser);
+    editor_->use_misc().use_preset_controls().fade_time->set_value_user(
+        zevu::PresetTimeFaderListener::position_of(seconds),
+        diviva::EventListenerInterface::SourceUser);
 }
 
 std::int64_t MorphRenderer::run_timers(std::int64_t sample) {
-    const std::map<int, int>& periods = panel_window_.get_timer_periods();
+    const std::map<int, int>& periods = window_->get_timer_periods();
     for (auto it = due_.begin(); it != due_.end();)
         it = periods.count(it->first) != 0 ? std::next(it) : due_.erase(it);
     for (const auto& [id, ms] : periods)
@@ -115,9 +115,9 @@ std::int64_t MorphRenderer::run_timers(std::int64_t sample) {
     for (const auto& [id, at] : due) {
         if (at > sample) continue;
         audio_now = static_cast<double>(at) / rate_;
-        for (int i = 0; i < manager_.get_memory_count(); ++i)
-            morph_steps_ += manager_.use_memory_listener(i).get_timer_id() == id;
-        panel_window_.tick(id, audio_now);
+        for (int i = 0; i < use_manager().get_memory_count(); ++i)
+            morph_steps_ += use_manager().use_memory_listener(i).get_timer_id() == id;
+        window_->tick(id, audio_now);
         const auto found = periods.find(id);
         if (found != periods.end() && due_.count(id) != 0)
             due_[id] = at + std::llround(found->second * 1e-3 * rate_);
@@ -148,7 +148,7 @@ std::vector<std::vector<float>> MorphRenderer::render(const std::vector<std::vec
         time_.samplePos = static_cast<double>(pos);
         if (pos == recall_sample && recall >= 0 && recall < preset_memory_count) {
             diviva::MouseClick press({0, 0}, diviva::MouseClick::Left);
-            memories_[recall].handle_message(press);
+            editor_->use_misc().use_preset_controls().memories[recall]->handle_message(press);
         }
         std::int64_t end = std::min(n, pos + block_);
         end = std::min(end, run_timers(pos));

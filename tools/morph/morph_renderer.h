@@ -1,18 +1,14 @@
 #pragma once
 
-#include "editor/preset_controls.h"
 #include "editor/preset_manager.h"
-#include "editor/prog_interpolator.h"
-#include "gui/flip_flop.h"
-#include "gui/knob.h"
 #include "gui/offscreen_window.h"
-#include "gui/push_button.h"
-#include "gui/text_box.h"
 #include "vst2/vst2_abi.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
+
+class CarvelleGui;
 
 namespace zevu {
 class Vst2Plugin;
@@ -20,8 +16,8 @@ class Vst2Plugin;
 
 namespace offline {
 
-// The plug-in built in-process as its entry builds it, with the editor's preset memories on a
-// panel of their own, rendered offline: the editor's clock, the window's timers and the
+// The plug-in built in-process as its entry builds it, its editor open off-screen, rendered
+// offline: the editor's clock, the window's timers and the
 // plug-in's priority clock all run on the audio's time, so a preset morph steps exactly as it
 // would every 0.1 s of playback. One renderer at a time (the host callback and the editor's
 // clock are process-wide). Not for the audio thread: it is the whole host.
@@ -42,7 +38,7 @@ public:
     std::vector<std::vector<float>> render(const std::vector<std::vector<float>>& input, int recall,
                                            double recall_at);
 
-    zevu::PresetManager& use_manager() { return manager_; }
+    zevu::PresetManager& use_manager();
     zevu::Vst2Plugin& use_plugin() { return *plugin_; }
     // Morph steps delivered in the last render.
     int get_morph_steps() const { return morph_steps_; }
@@ -63,17 +59,9 @@ private:
     vst2::VstTimeInfo time_{};
     vst2::AEffect* effect_ = nullptr;
     zevu::Vst2Plugin* plugin_ = nullptr;
-    diviva::OffscreenWindow panel_window_{{400, 100}};
-    diviva::FlipFlop mode_;
-    diviva::PushButton memories_[preset_memory_count];
-    diviva::PushButton menu_;
-    diviva::TextBox name_;
-    diviva::Knob fade_;
-    diviva::TextBox fade_box_;
-    diviva::PushButton load_bank_;
-    diviva::PushButton save_bank_;
-    ProgInterpolator interpolator_;
-    zevu::PresetManager manager_;
+    // The plug-in's own editor, open in an off-screen window whose timers the render runs.
+    CarvelleGui* editor_ = nullptr;
+    diviva::OffscreenWindow* window_ = nullptr;
     std::map<int, std::int64_t> due_; // window timer id -> next tick, in samples
     int morph_steps_ = 0;
 };
