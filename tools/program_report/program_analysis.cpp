@@ -174,8 +174,13 @@ std::vector<Echo> find_echoes(const Stereo& response, double rate, int count, do
         if (energy[i] < threshold || energy[i] < local[i]) continue;
         // A plateau gives one echo, at its start.
         if (i > 0 && energy[i - 1] == energy[i]) continue;
-        echoes.push_back({static_cast<double>(i) / rate, 10.0 * std::log10(energy[i] / strongest),
-                          (er[i] - el[i]) / (er[i] + el[i])});
+        // The summed energy is flat around a lone sample: the echo's time is its loudest one.
+        std::size_t at = i >= half ? i - half : 0;
+        for (std::size_t j = at; j < std::min(n, i + half + 1); ++j)
+            if (cl[j + 1] - cl[j] + cr[j + 1] - cr[j] > cl[at + 1] - cl[at] + cr[at + 1] - cr[at])
+                at = j;
+        echoes.push_back({static_cast<double>(at) / rate, 10.0 * std::log10(energy[at] / strongest),
+                          (er[at] - el[at]) / (er[at] + el[at])});
         i += apart;
     }
     return echoes;
@@ -204,7 +209,8 @@ double stereo_width(const Stereo& s) {
     return m + d > 0.0 ? d / (m + d) : 0.0;
 }
 
-double decay_time(const Stereo& s, double rate, double from, bool& extrapolated) {
+double decay_time(const Stereo& s, double rate, double from, bool& extrapolated,
+                  double longest_gap) {
     extrapolated = false;
     const auto window = static_cast<std::size_t>(0.02 * rate);
     const std::size_t windows = s.size() / window;
@@ -215,18 +221,22 @@ double decay_time(const Stereo& s, double rate, double from, bool& extrapolated)
         for (std::size_t i = w * window; i < (w + 1) * window; ++i)
             env[w] += static_cast<double>(s.left[i]) * s.left[i] +
                       static_cast<double>(s.right[i]) * s.right[i];
-    // The loudest of what is still to come: falls only when the last loud window has passed.
+    // The loudest of what is still to come, known only where the render goes on for a whole
+    // gap between echoes beyond it.
+    const auto ahead = static_cast<std::size_t>(std::ceil(longest_gap * rate / window));
+    if (start + ahead >= windows) return -1.0;
+    const std::size_t known = windows - ahead;
     for (std::size_t w = windows - 1; w-- > 0;)
         env[w] = std::max(env[w], env[w + 1]);
     const double ref = env[start];
     if (ref <= 0.0) return -1.0;
     const auto seconds = [&](std::size_t w) { return static_cast<double>(w * window) / rate; };
-    for (std::size_t w = start; w < windows; ++w)
+    for (std::size_t w = start; w < known; ++w)
         if (env[w] <= ref * 1e-6) return seconds(w) - from;
     // Not down by 60 dB before the end: a straight line through the decline in dB.
     double st = 0.0, sd = 0.0, stt = 0.0, std_ = 0.0;
-    const double k = static_cast<double>(windows - start);
-    for (std::size_t w = start; w < windows; ++w) {
+    const double k = static_cast<double>(known - start);
+    for (std::size_t w = start; w < known; ++w) {
         const double t = seconds(w), d = 10.0 * std::log10(env[w] / ref);
         st += t;
         sd += d;
@@ -251,14 +261,17 @@ double source_end(const Stereo& source, double rate) {
     return 0.0;
 }
 
-Measures measure(const Stereo& output, const Stereo& source, double rate, int echo_count) {
+Measures measure(const Stereo& output, const Stereo& source, double rate, int echo_count,
+                 double echo_range_db) {
     Measures m{};
     const double dry = rms(source);
     const Stereo wet = wet_part(output, source);
     m.output_db = 20.0 * std::log10(std::max(rms(output), 1e-12) / dry);
     m.wet_db = 20.0 * std::log10(std::max(rms(wet), 1e-12) / dry);
-    m.decay_seconds = decay_time(output, rate, source_end(source, rate), m.decay_extrapolated);
-    m.echoes = find_echoes(impulse_response(output, source), rate, echo_count);
+    m.decay_seconds =
+        decay_time(output, rate, source_end(source, rate), m.decay_extrapolated, LongestGap);
+    m.echoes =
+        find_echoes(impulse_response(output, source), rate, echo_count, 0.005, echo_range_db);
     m.wet_centroid_hz = spectral_centroid(wet, rate);
     m.wet_width = stereo_width(wet);
     return m;

@@ -46,13 +46,19 @@ double spectral_centroid(const Stereo& s, double rate);
 // The side signal's share of the energy: 0 centred mono, 0.5 one-sided or uncorrelated
 // channels, 1 opposite phase; 0 for silence.
 double stereo_width(const Stereo& s);
+// The longest wait between a program's echoes: a line's longest time, 2 s at 120 BPM.
+inline constexpr double LongestGap = 2.05;
+
 // Time from `from` seconds until the loudest 20 ms window of the rest of the signal is 60 dB
-// below the loudest after `from`; when the signal ends first, the time is extrapolated from
-// the slope of that decline, and when there is no decline -1 is returned.
-double decay_time(const Stereo& s, double rate, double from, bool& extrapolated);
+// below the loudest after `from`, judged only where `longest_gap` seconds of signal follow;
+// when the signal ends first, the time is extrapolated from the slope of that decline, and
+// when there is no decline (or too little signal to tell) -1 is returned.
+double decay_time(const Stereo& s, double rate, double from, bool& extrapolated,
+                  double longest_gap);
 // The last sample of the source above a thousandth of its peak, in seconds.
 double source_end(const Stereo& source, double rate);
-// All of the above for one render of `source` into `output`.
-Measures measure(const Stereo& output, const Stereo& source, double rate, int echo_count = 6);
+// All of the above for one render of `source` into `output`, echoes within `echo_range_db`.
+Measures measure(const Stereo& output, const Stereo& source, double rate, int echo_count = 6,
+                 double echo_range_db = 30.0);
 
 } // namespace programs

@@ -38,8 +38,10 @@ const char* const Header =
     "  width   side energy / (mid + side energy) of the wet part: 0 centred, 0.5 one-sided or\n"
     "          uncorrelated, 1 opposite phase\n"
     "  echoes  the program's response to the source's mid, estimated by regularized spectral\n"
-    "          division: its first peaks after 5 ms within 30 dB of the strongest, each as\n"
-    "          time in ms, side (L/R and 100 x the energy balance, C under 10) and level in dB\n";
+    "          division: its first peaks after 5 ms within 20 dB of the strongest (30 dB for\n"
+    "          the click), each as time in ms, side (L/R and 100 x the energy balance, C under\n"
+    "          10) and level in dB. The phrases' figures average over their notes: an echo\n"
+    "          whose side follows the beat (a pan LFO) shows its full swing on the click only\n";
 
 struct Job {
     std::string name;
@@ -133,7 +135,10 @@ int main(int argc, char** argv) {
                 else
                     programs::apply_program(plugin, *job.memory);
                 const programs::Stereo out = programs::process(plugin, source.audio);
-                texts[k] = describe(source, programs::measure(out, source.audio, Rate));
+                // A phrase's own rhythm leaves faint peaks in the estimate: only the click's
+                // response is read down to 30 dB.
+                const double range = k % sources.size() == 2 ? 30.0 : 20.0;
+                texts[k] = describe(source, programs::measure(out, source.audio, Rate, 6, range));
             }
         };
         const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 3u);
