@@ -126,4 +126,57 @@ TEST(ProgramCharacter, TheFreezeProgramLetsSoundInAndHoldsItWhenSustainSwitchesO
     EXPECT_EQ(found, 1);
 }
 
+// What a listener tells programs apart by, from one centred click: when the first echo comes
+// and where, how loud the effect is, its tone, its width and how long it rings.
+struct Character {
+    std::string name;
+    double first_echo = -1.0, balance = 0.0, wet_db = 0.0, centroid = 0.0, width = 0.0, decay = 0.0;
+};
+
+bool alike(const Character& a, const Character& b) {
+    const bool same_first = (a.first_echo < 0.0 && b.first_echo < 0.0) ||
+                            (a.first_echo >= 0.0 && b.first_echo >= 0.0 &&
+                             std::fabs(a.first_echo - b.first_echo) < 0.03 * a.first_echo &&
+                             std::fabs(a.balance - b.balance) < 0.3);
+    return same_first && std::fabs(a.wet_db - b.wet_db) < 2.0 &&
+           std::fabs(std::log(a.centroid / b.centroid)) < std::log(1.15) &&
+           std::fabs(a.width - b.width) < 0.05 &&
+           std::fabs(std::log(a.decay / b.decay)) < std::log(1.25);
+}
+
+// A musician scrolling the factory list hears a new idea at every step: no two programs
+// share their first echo, effect level, tone, width and ring all at once.
+TEST(ProgramCharacter, NoTwoFactoryProgramsSoundAlike) {
+    const zevu::BankManager bank = load("static_presets");
+    const programs::Source click = programs::centred_click(Rate, 6.0);
+    std::vector<Character> all;
+    for (int i = 0; i < bank.get_nbr_programs(); ++i) {
+        const zevu::ProgramSlot& program = bank.use_program(i);
+        const programs::Stereo out = run(program, click.audio);
+        const programs::Stereo wet = programs::wet_part(out, click.audio);
+        Character c;
+        c.name = program.get_name();
+        const auto echoes = programs::find_echoes(out, Rate, 1, 0.005, 30.0);
+        if (!echoes.empty()) {
+            c.first_echo = echoes[0].seconds;
+            c.balance = echoes[0].balance;
+        }
+        c.wet_db = db(programs::rms(wet) / programs::rms(click.audio));
+        // The tone from the first 1.5 s, where the echoes are loudest.
+        const std::size_t head = 1 << 16;
+        c.centroid = programs::spectral_centroid({{wet.left.begin(), wet.left.begin() + head},
+                                                  {wet.right.begin(), wet.right.begin() + head}},
+                                                 Rate);
+        c.width = programs::stereo_width(wet);
+        bool extrapolated = false;
+        c.decay = programs::decay_time(out, Rate, 0.0, extrapolated, programs::LongestGap);
+        ASSERT_GT(c.decay, 0.0) << c.name;
+        ASSERT_GT(c.centroid, 0.0) << c.name;
+        all.push_back(c);
+    }
+    for (std::size_t a = 0; a < all.size(); ++a)
+        for (std::size_t b = a + 1; b < all.size(); ++b)
+            EXPECT_FALSE(alike(all[a], all[b])) << all[a].name << " and " << all[b].name;
+}
+
 } // namespace

@@ -19,7 +19,8 @@ std::size_t next_pow2(std::size_t n) {
     return p;
 }
 
-// In-place radix-2 transform; `inverse` also divides by the length.
+// In-place radix-2 transform; `inverse` also divides by the length. Products are written out
+// in real arithmetic: the library's complex product checks for infinities on every call.
 void fft(Spectrum& a, bool inverse) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
@@ -29,18 +30,27 @@ void fft(Spectrum& a, bool inverse) {
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
+    std::vector<double> cos_table(n / 2), sin_table(n / 2);
+    for (std::size_t k = 0; k < n / 2; ++k) {
+        const double angle =
+            2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(n);
+        cos_table[k] = std::cos(angle);
+        sin_table[k] = inverse ? std::sin(angle) : -std::sin(angle);
+    }
+    auto* d = reinterpret_cast<double*>(a.data());
     for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = 2.0 * std::numbers::pi / static_cast<double>(len) * (inverse ? 1 : -1);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w(1.0);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
+        const std::size_t half = len / 2, stride = n / len;
+        for (std::size_t i = 0; i < n; i += len)
+            for (std::size_t k = 0; k < half; ++k) {
+                const double wr = cos_table[k * stride], wi = sin_table[k * stride];
+                double* u = d + 2 * (i + k);
+                double* v = d + 2 * (i + k + half);
+                const double vr = v[0] * wr - v[1] * wi, vi = v[0] * wi + v[1] * wr;
+                v[0] = u[0] - vr;
+                v[1] = u[1] - vi;
+                u[0] += vr;
+                u[1] += vi;
             }
-        }
     }
     if (inverse)
         for (auto& x : a)
@@ -132,8 +142,11 @@ Stereo impulse_response(const Stereo& output, const Stereo& source) {
     Stereo h;
     for (auto [y, dest] : {std::pair{&output.left, &h.left}, std::pair{&output.right, &h.right}}) {
         Spectrum s = spectrum(*y, n);
-        for (std::size_t k = 0; k < n; ++k)
-            s[k] = s[k] * std::conj(m[k]) / (std::norm(m[k]) + floor);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double re = s[k].real() * m[k].real() + s[k].imag() * m[k].imag(),
+                         im = s[k].imag() * m[k].real() - s[k].real() * m[k].imag();
+            s[k] = {re / (std::norm(m[k]) + floor), im / (std::norm(m[k]) + floor)};
+        }
         fft(s, true);
         dest->resize(output.size());
         for (std::size_t i = 0; i < output.size(); ++i)
