@@ -128,7 +128,7 @@ std::string show(const std::vector<double>& levels) {
 
 // Once the input stops, the echoes of every program die away: each two seconds quieter than
 // the two before, until they are gone, by at least 20 dB over ten seconds (the slowest
-// programs, long lines with 62 to 75 % feedback, lose about 25), and 60 dB down (extrapolated
+// programs, long lines with 62 to 70 % feedback, lose about 30), and 60 dB down (extrapolated
 // from the decline where the render ends first) within the longest tail a program may have.
 TEST(FactoryBanks, EchoesDieAwayWithinTheLongestTail) {
     constexpr double Gone = -120.0;
