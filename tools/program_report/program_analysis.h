@@ -7,6 +7,7 @@ namespace programs {
 // Two channels of equal length at one sample rate.
 struct Stereo {
     std::vector<float> left, right;
+    // Frames per channel.
     std::size_t size() const { return left.size(); }
 };
 
