@@ -240,13 +240,17 @@ cmd_demo() {
     "$bin/moxidel-editor-shots" "$ROOT/out/editor"
     "$bin/moxidel-demo-phrase" "$out/phrase.wav"
     echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
+    # Factory programs by name, so the demo follows the bank's order.
+    local listing number_of
+    listing=$("$bin/moxidel-render" --list-programs)
+    number_of() { awk -v name="$1" '{ n = $1; sub(/^ *[0-9]+  /, "") } $0 == name { print n }' <<<"$listing"; }
     # name | what it shows | renderer options
     local settings=(
         "fresh|a new instance: factory program 0, a clean eighth-note echo|"
-        "pingpong|two lines panned hard left and right, crossing over|--value Flags=0.375 --param D1 pan=L 100 --param D2 pan=R 100 --param D1 time=3/4 --param D2 time=3/4 --param Fdbk sep.=80 --param D1 fdbk=55 --param D2 fdbk=55"
+        "pingpong|factory program \"Ping-Pong\": each echo on the other side from the one before|--program $(number_of "Ping-Pong")"
         "dub|a dotted-eighth dub echo through a resonant low-pass, driven and darkened|--param D1 time=3/4 --param D1 fdbk=62 --value D1 filt type=0 --param D1 filt cutoff=1400 --param D1 filt reso=3 --param D1 disto lvl=35 --param D1 HS level=-4 --param D1 HS cutoff=3000"
         "chorus|two short taps swept by sines, no feedback: a wide chorus|--param D1 fdbk=0 --param Tap 1 level=-3 --param Tap 2 time=1/48 --param Tap 2 level=-3 --param Tap 2 pan=L 80 --param Tap 2 time LFO depth=40 --param Tap 2 time LFO per=4 --param Tap 3 time=1/32 --param Tap 3 level=-3 --param Tap 3 pan=R 80 --param Tap 3 time LFO depth=40 --param Tap 3 time LFO per=3 --value Tap 3 time LFO WF=0.111111"
-        "sustain|the first bar caught in a held loop at 1 1/2 beats|--param D1 time=1 1/2 --param D1 fdbk=60 --automate 3:Flags=0.3125"
+        "sustain|factory program \"Long Loop, SL Freezes\" with the sustain loop switched on at 3 s: the last two beats held|--program $(number_of "Long Loop, SL Freezes") --automate 3:Flags=0.3125"
     )
     for s in "${settings[@]}"; do
         IFS='|' read -r name what opts <<<"$s"
@@ -287,12 +291,12 @@ cmd_demo() {
     "$bin/moxidel-render" --list-programs | while read -r number title; do
         local file
         file=$(printf '%02d-%s' "$number" "$(echo "$title" | tr '[:upper:] ' '[:lower:]-' | tr -cd 'a-z0-9-')")
-        # The held loop catches the phrase: sustain switches on once the phrase has played.
-        local extra=()
-        [[ "$title" == "Freeze Loop" ]] && extra=(--value "Flags=0.25" --automate "2.5:Flags=0.3125")
-        "$bin/moxidel-render" --tail 4 --program "$number" "${extra[@]}" "$out/phrase.wav" "$programs/$file.wav"
+        "$bin/moxidel-render" --tail 4 --program "$number" "$out/phrase.wav" "$programs/$file.wav"
         echo "$programs/$file.wav"
     done
+    # What every program and preset memory does to a centred and a wide source, measured.
+    "$bin/moxidel-program-report" >"$programs/report.txt"
+    echo "$programs/report.txt  (levels, decay, echo pattern, tone and width of every program)"
 }
 
 cmd_bench() {

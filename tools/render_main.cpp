@@ -1,15 +1,13 @@
 // moxidel-render: processes an audio file through the plug-in, loaded and driven exactly as a
 // host does, into a float WAV.
+#include "render/default_plugin.h"
 #include "render/render_options.h"
 #include "render/renderer.h"
 #include "render/vst2_target.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -29,20 +27,6 @@ const char* const Usage =
     "  --tail SECONDS       silence processed after the input so echoes are heard (default 2)\n"
     "  --plugin PATH        the plug-in library (default: the one shipped beside this tool)\n";
 
-// dist/bin/moxidel-render uses dist/linux-x86_64/moxidel.so; in the build tree the library
-// lies in plugin/ beside bin/.
-std::string default_plugin() {
-    char exe[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) return "moxidel.so";
-    const std::filesystem::path dir =
-        std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path();
-    for (const auto& candidate :
-         {dir / ".." / "linux-x86_64" / "moxidel.so", dir / ".." / "plugin" / "moxidel.so"})
-        if (std::filesystem::exists(candidate)) return candidate.lexically_normal().string();
-    return (dir / ".." / "linux-x86_64" / "moxidel.so").lexically_normal().string();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +43,8 @@ int main(int argc, char** argv) {
     }
     try {
         offline::Vst2Target plugin;
-        const std::string library = options.plugin.empty() ? default_plugin() : options.plugin;
+        const std::string library =
+            options.plugin.empty() ? offline::default_plugin() : options.plugin;
         if (!plugin.open(library, error)) {
             std::fprintf(stderr, "moxidel-render: %s\n", error.c_str());
             return 1;

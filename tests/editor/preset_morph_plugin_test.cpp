@@ -129,8 +129,8 @@ struct Pair {
     int from, to;
 };
 // Clean Quarter to Grit Fold (delay time, filter and distortion), Dotted Dub to Ping-Pong 8th
-// (a second line, wide panning, filter), Wide Taps to Ambient Wash (taps, second line,
-// filters, times).
+// (delay time, a pan LFO, filter and distortion), Wide Taps to Ambient Wash (taps, second
+// line, filters, times).
 constexpr Pair contrasting[] = {{0, 5}, {1, 2}, {6, 7}};
 // The morph's output is its own signal, not a copy of either memory's, so its steps can land
 // a little differently: 5 % leeway, well below the jump a click makes (the faults below come

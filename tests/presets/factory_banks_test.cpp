@@ -1,4 +1,5 @@
 #include "presets/bank_file.h"
+#include "program_report/program_analysis.h"
 #include "support/algo_rig.h"
 #include "support/signal.h"
 #include "sys/resources.h"
@@ -94,10 +95,9 @@ TEST(FactoryBanks, ProgramsAreSafeAndNotMuchLouderThanTheInput) {
                     finite = finite && std::isfinite(s) && std::fabs(s) < 4.0f;
             EXPECT_TRUE(finite) << program.get_name();
             EXPECT_LT(db(out_rms / in_rms), 4.0) << program.get_name();
-            // A held loop ignores new input: from a fresh start it is silent by design.
-            if (!holds_its_loop(rig)) {
-                EXPECT_GT(db(out_rms / in_rms), -12.0) << program.get_name();
-            }
+            // A held loop ignores new input: a program saved holding one loads silent.
+            EXPECT_FALSE(holds_its_loop(rig)) << program.get_name();
+            EXPECT_GT(db(out_rms / in_rms), -12.0) << program.get_name();
         }
     }
 }
@@ -126,13 +126,13 @@ std::string show(const std::vector<double>& levels) {
     return text;
 }
 
-// Once the input stops, the echoes of every program that does not hold its loop die away: each
-// two seconds quieter than the two before, until they are gone, and by at least 20 dB over ten
-// seconds (the slowest programs, long lines with 62 to 70 % feedback, lose about 30). A program
-// that holds its loop keeps what it caught, as the demo catches it: open while the phrase
-// plays, held from 2.5 s on.
-TEST(FactoryBanks, EchoesDieAwayUnlessTheProgramHoldsItsLoop) {
+// Once the input stops, the echoes of every program die away: each two seconds quieter than
+// the two before, until they are gone, by at least 20 dB over ten seconds (the slowest
+// programs, long lines with 62 to 70 % feedback, lose about 30), and 60 dB down (extrapolated
+// from the decline where the render ends first) within the longest tail a program may have.
+TEST(FactoryBanks, EchoesDieAwayWithinTheLongestTail) {
     constexpr double Gone = -120.0;
+    constexpr double LongestTail = 30.0; // seconds to -60 dB
     struct Source {
         const char* name;
         std::vector<float> left, right;
@@ -150,24 +150,17 @@ TEST(FactoryBanks, EchoesDieAwayUnlessTheProgramHoldsItsLoop) {
                 const std::string what = program.get_name() + ", " + s.name + ":";
                 AlgoRig rig;
                 rig.algo->load_program(program);
-                if (holds_its_loop(rig)) {
-                    const double flags = rig.param("Flags")->get_value();
-                    rig.set("Flags", flags - 16);
-                    const auto out = rig.run(s.left, s.right, 512,
-                                             {{Rate * 5 / 2, [&] { rig.set("Flags", flags); }}});
-                    const auto levels = window_levels(out, in_rms, 4);
-                    ASSERT_EQ(levels.size(), 5u);
-                    EXPECT_GT(levels[0], -30.0) << what << " caught nothing";
-                    for (double level : levels)
-                        EXPECT_NEAR(level, levels[0], 0.5) << what << show(levels);
-                    continue;
-                }
                 const auto out = rig.run(s.left, s.right, 512);
                 const auto levels = window_levels(out, in_rms, 2);
                 ASSERT_EQ(levels.size(), 6u);
                 for (std::size_t k = 1; k < levels.size() && levels[k - 1] > Gone; ++k)
                     EXPECT_LT(levels[k], levels[k - 1]) << what << show(levels);
                 EXPECT_LT(levels.back(), levels.front() - 20.0) << what << show(levels);
+                bool extrapolated = false;
+                const double tail = programs::decay_time({out[0], out[1]}, Rate, 2.0, extrapolated,
+                                                         programs::LongestGap);
+                EXPECT_GE(tail, 0.0) << what << " does not decay";
+                EXPECT_LT(tail, LongestTail) << what;
             }
         }
     }
