@@ -32,7 +32,7 @@ void DelayLine::initialise(zevu::PluginInternal& plugin, int index, FeedbackMatr
         zevu::lfo_automation_level(PanLevel));
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
         plugin, make_numbered_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
-        zevu::lfo_automation_level(TimeLevel));
+        zevu::lfo_automation_level(TimeLevel), TimeGlideSeconds);
     fdbk_ = std::make_unique<zevu::FullLfoParam<FdbkModifier>>(
         plugin, make_numbered_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
         zevu::lfo_automation_level(FdbkLevel));
@@ -74,7 +74,11 @@ void DelayLine::notify(zevu::NotifierInterface*) {
 }
 
 int DelayLine::delay_from_time() const {
-    const double seconds = converter_->seconds_from_beats(time_->get_output());
+    return delay_from_beats(time_->get_output());
+}
+
+int DelayLine::delay_from_beats(double beats) const {
+    const double seconds = converter_->seconds_from_beats(beats);
     const long samples = std::min<long>(std::lround(seconds * sample_rate_), max_delay_);
     return static_cast<int>(std::max<long>(samples, MinDelay));
 }
@@ -89,6 +93,7 @@ void DelayLine::control_update(int n) {
     current_delay_ = target_delay_;
     pan_->control_update(n);
     time_->control_update(n);
+    limit_time_glide();
     fdbk_->control_update(n);
     filter_.control_update(n);
     distortion_.control_update(n);
@@ -102,6 +107,13 @@ void DelayLine::control_update(int n) {
             delay_increment_ = static_cast<double>(target_delay_ - current_delay_) / ControlBlock;
         }
     }
+}
+
+void DelayLine::limit_time_glide() {
+    if (!time_->is_base_gliding()) return;
+    const int from = delay_from_beats(time_->get_base());
+    const int to = delay_from_beats(time_->get_base_target());
+    if (delay_move(from, to, MaxGlideSpeed) == DelayMove::Crossfade) time_->jump_base_to_target();
 }
 
 void DelayLine::resync() {
