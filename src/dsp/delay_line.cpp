@@ -5,6 +5,7 @@
 #include "dsp/gliding_read.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
+#include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
 
 #include <algorithm>
@@ -93,7 +94,8 @@ void DelayLine::control_update(int n) {
     current_delay_ = target_delay_;
     pan_->control_update(n);
     time_->control_update(n);
-    limit_time_glide();
+    end_time_glide_if_too_far(
+        *time_, [this](double beats) { return delay_from_beats(beats); }, MaxGlideSpeed);
     fdbk_->control_update(n);
     filter_.control_update(n);
     distortion_.control_update(n);
@@ -107,13 +109,6 @@ void DelayLine::control_update(int n) {
             delay_increment_ = static_cast<double>(target_delay_ - current_delay_) / ControlBlock;
         }
     }
-}
-
-void DelayLine::limit_time_glide() {
-    if (!time_->is_base_gliding()) return;
-    const int from = delay_from_beats(time_->get_base());
-    const int to = delay_from_beats(time_->get_base_target());
-    if (delay_move(from, to, MaxGlideSpeed) == DelayMove::Crossfade) time_->jump_base_to_target();
 }
 
 void DelayLine::resync() {

@@ -25,9 +25,6 @@ public:
     // A block's return is read whole at its start, so every read lies at least a block back.
     static constexpr int MinDelay = ControlBlock;
     static constexpr double MaxGlideSpeed = 2.0;
-    // A new time glides there over this long, so that a series of steps (automation, a morph,
-    // a knob) becomes one continuous move instead of a pitch blip at every step.
-    static constexpr float TimeGlideSeconds = 0.1f;
 
     DelayLine();
     ~DelayLine() override;
@@ -74,9 +71,6 @@ private:
     void push_to_matrix();
     int delay_from_time() const;
     int delay_from_beats(double beats) const;
-    // A time change too far to glide through within one control block goes at once, to be
-    // crossfaded; anything nearer glides over TimeGlideSeconds.
-    void limit_time_glide();
     void jump_crossfade();
     // The longest piece at offset `at` into the block that wraps no ring.
     int max_piece(int at) const;

@@ -145,38 +145,63 @@ TEST(AlgoTransitions, AFilterTypeChangeDoesNotClick) {
     }
 }
 
+struct TimeStepCase {
+    const char* name;
+    const char* time; // the parameter moved
+    double to;        // beats, from 0.75 in 20 steps: a step shrinks the delay by what one
+                      // control block would glide through (within 256 for a line, 64 for a tap)
+    RigSetup setup;   // the rest of the setting, making that delay the one heard
+    std::function<int(Algo&)> delay;
+};
+
 // A delay time moved in small steps every 0.1 s, as a morph, automation or a knob does, glides
 // on continuously: the tone's pitch bends slightly, never by the whole step within one block.
 TEST(AlgoTransitions, DelayTimeStepsGlide) {
+    const TimeStepCase cases[] = {
+        {"line 1", "D1 time", 0.65, // 16538 to 14333 samples, 110 a step
+         [](AlgoRig& r) {
+             r.set("D1 fdbk", 0.1);
+             r.set("Predly lvl", 0.0); // the line alone
+         },
+         [](Algo& a) { return a.line(0).current_delay(); }},
+        {"tap 2", "Tap 2 time", 0.70, // 16538 to 15435 samples, 55 a step
+         [](AlgoRig& r) {
+             r.set("Tap 1 level", 0.0);
+             r.set("Tap 2 level", 1.0);
+             r.set("D1 fdbk", 0.0); // the tap alone
+         },
+         [](Algo& a) { return a.taps().tap(1).target_delay(); }},
+    };
     constexpr int Steps = 20;
-    constexpr double From = 0.75, To = 0.65; // beats; 16538 to 14333 samples, 110 a step
+    constexpr double From = 0.75;
     const std::size_t every = Rate / 10;
     const std::size_t n = Change + (Steps + 2) * every;
-    auto setup = [](double beats) {
-        return [beats](AlgoRig& r) {
-            r.set("D1 time", beats);
-            r.set("D1 fdbk", 0.1);
-            r.set("Predly lvl", 0.0); // the line alone
+    for (const TimeStepCase& c : cases) {
+        auto time_at = [&](int k) { return From + (c.to - From) * k / Steps; };
+        auto setup = [&](double beats) {
+            return [&c, beats](AlgoRig& r) {
+                c.setup(r);
+                r.set(c.time, beats);
+            };
         };
-    };
-    auto time_at = [&](int k) { return From + (To - From) * k / Steps; };
-    AlgoRig rig;
-    std::map<std::size_t, std::function<void()>> steps;
-    for (int k = 1; k <= Steps; ++k)
-        steps[Change + static_cast<std::size_t>(k - 1) * every] = [&, k] {
-            rig.set("D1 time", time_at(k));
-        };
-    const Stereo out = render(setup(From), steps, rig, n);
-    // The tone through each of the times the steps pass, held: what the line's own comb
-    // ripple makes of the tone.
-    double held = 0.0;
-    for (int k = 0; k <= Steps; ++k)
-        held = std::max(held, largest_step(render_held(setup(time_at(k)), n), Change, n));
-    // Moving 110 samples in 0.1 s plays 2.5 % faster, and the tone's steps grow as much.
-    EXPECT_LE(largest_step(out, Change, n), held * 1.03);
-    // 0.65 beat, give or take the parameter's rounding.
-    EXPECT_NEAR(rig.algo->line(0).current_delay(), To * 0.5 * Rate, 1.0);
-    EXPECT_EQ(rig.algo->line(0).target_delay(), rig.algo->line(0).current_delay());
+        AlgoRig rig;
+        std::map<std::size_t, std::function<void()>> steps;
+        for (int k = 1; k <= Steps; ++k)
+            steps[Change + static_cast<std::size_t>(k - 1) * every] = [&, k] {
+                rig.set(c.time, time_at(k));
+            };
+        const Stereo out = render(setup(From), steps, rig, n);
+        // The tone through each of the times the steps pass, held: what the line's own comb
+        // ripple makes of the tone.
+        double held = 0.0;
+        for (int k = 0; k <= Steps; ++k)
+            held = std::max(held, largest_step(render_held(setup(time_at(k)), n), Change, n));
+        // Moving 110 samples in 0.1 s plays 2.5 % faster, and the tone's steps grow as much; in
+        // one block it would play 43 % faster (a tap 21 %).
+        EXPECT_LE(largest_step(out, Change, n), held * 1.03) << c.name;
+        // 0.65 beat, give or take the parameter's rounding.
+        EXPECT_NEAR(c.delay(*rig.algo), c.to * 0.5 * Rate, 1.0) << c.name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "dsp/delay_line.h"
 #include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
+#include "dsp/time_glide.h"
 #include "support/signal.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(DelayLine, ASmallChangeGlidesOverATenthOfASecond) {
     ASSERT_EQ(delay_move(16538, 16979, DelayLine::MaxGlideSpeed), DelayMove::Glide);
     // 441 samples over 4410: read speed about 0.9 throughout, never the 1 - 441/256 (backwards)
     // one block would take.
-    const double speed = 1.0 - 441.0 / (DelayLine::TimeGlideSeconds * Rate);
+    const double speed = 1.0 - 441.0 / (TimeGlideSeconds * Rate);
     double worst = 0.0;
     for (std::size_t i = change + Block + 1; i < change + 17 * Block; ++i)
         worst = std::max(worst, static_cast<double>(std::fabs(out[i] - out[i - 1])));

@@ -225,7 +225,14 @@ double largest_step_along_the_way(offline::MorphRenderer& renderer, int from, in
 // fall on the plucks at other phases, and the largest step of a program held part of the way
 // can be larger than either memory's (memory 1 -> 6 with only D1 time moved: 0.0458 and 0.0497
 // at the ends, 0.0567 held at 0.7375 of the time's normalized range). So the morph is held
-// against every tenth of the way, the two memories included.
+// against every fortieth of the way, the two memories included. Two things the held programs
+// cannot show take 8 % leeway rather than 5 %: a moving delay plays its echoes faster (2.5 %
+// a pass for memory 1 -> 6's D1 time), and the peaks fall between the fortieths (D1 time held
+// at 0.7350 and 0.7375 gives 0.0471 and 0.0567). Memory 1 -> 6 comes out at +5 %; the faults
+// this test was written for came out at +19 % (1 -> 6), +190 % (2 -> 3) and +41 % (7 -> 8)
+// against the same reference.
+constexpr double AlongTheWayMargin = 1.08;
+
 TEST(PresetMorphSound, ATenSecondMorphBetweenFactoryMemoriesAddsNoClick) {
     offline::MorphRenderer renderer(Rate);
     for (const Pair& p : contrasting) {
@@ -238,8 +245,9 @@ TEST(PresetMorphSound, ATenSecondMorphBetweenFactoryMemoriesAddsNoClick) {
             std::printf("  held along the way %.4f (%+.0f %%)\n", along,
                         100.0 * (f.morph / held - 1.0));
             EXPECT_EQ(f.steps, 100);
-            EXPECT_LE(f.morph, held * Margin) << "memory " << p.from + 1 << " -> " << p.to + 1
-                                              << (centred ? ", centred" : ", wide");
+            EXPECT_LE(f.morph, held * AlongTheWayMargin)
+                << "memory " << p.from + 1 << " -> " << p.to + 1
+                << (centred ? ", centred" : ", wide");
         }
     }
 }
