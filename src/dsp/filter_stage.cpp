@@ -73,9 +73,11 @@ void FilterStage::control_update(int n) {
     if (take_flag(dirty_)) {
         take_modulated_values();
         design();
+        type_unchecked_ = true;
     }
     // A type change waits for a running fade to finish, then fades in its turn.
-    if (fade_left_ == 0) {
+    if (type_unchecked_ && fade_left_ == 0) {
+        type_unchecked_ = false;
         const int type = static_cast<int>(std::lround(type_param_->get_value()));
         if (type != type_) start_type_fade(type);
     }
@@ -100,6 +102,7 @@ void FilterStage::resync() {
 void FilterStage::clear() {
     take_type();
     fade_left_ = 0;
+    type_unchecked_ = false;
     take_modulated_values();
     design();
     x1_ = x2_ = y1_ = y2_ = 0.0f;
@@ -151,11 +154,11 @@ inline float FilterStage::Biquad::step(float x) {
     return y;
 }
 
-FilterStage::Biquad FilterStage::load() const {
+inline FilterStage::Biquad FilterStage::load() const {
     return {b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_};
 }
 
-void FilterStage::store(const Biquad& q) {
+inline void FilterStage::store(const Biquad& q) {
     x1_ = q.x1, x2_ = q.x2, y1_ = q.y1, y2_ = q.y2;
 }
 

@@ -84,5 +84,7 @@ private:
     Biquad outgoing_{};
     bool outgoing_bypassed_ = false;
     int fade_len_ = 882, fade_left_ = 0;
+    // A parameter changed since the type was last compared (audio thread only).
+    bool type_unchecked_ = false;
     std::atomic<bool> dirty_{false};
 };
