@@ -94,6 +94,7 @@ void Algo::set_sample_rate(float rate) {
     if (!(rate > 0.0f)) return;
     sample_rate_ = rate;
     fdbk_sep_->set_sample_rate(rate);
+    matrix_.set_sample_rate(rate);
     taps_.set_sample_rate(rate);
     for (DelayLine& l : lines_)
         l.set_sample_rate(rate);
@@ -176,17 +177,17 @@ void Algo::run_lines(int at, int len) {
     // The returns of the whole block are ready; the matrix writes the lines' inputs and builds
     // the output piece by piece, cut where a ring wraps.
     const float* x0 = lines_[0].returns() + at;
-    const float* x1 = two_lines_ ? lines_[1].returns() + at : nullptr;
+    const bool two = line2_runs_;
+    const float* x1 = two ? lines_[1].returns() + at : nullptr;
     for (int p = 0; p < len;) {
         int piece = std::min(len - p, lines_[0].write_room());
-        if (two_lines_) piece = std::min(piece, lines_[1].write_room());
+        if (two) piece = std::min(piece, lines_[1].write_room());
         float* y0 = lines_[0].write_position();
-        float* y1 = two_lines_ ? lines_[1].write_position() : nullptr;
-        matrix_.write_pass(x0 + p, two_lines_ ? x1 + p : nullptr, y0, y1, work_l_ + p, work_r_ + p,
-                           piece);
-        matrix_.output_pass(x0 + p, two_lines_ ? x1 + p : nullptr, work_l_ + p, work_r_ + p, piece);
+        float* y1 = two ? lines_[1].write_position() : nullptr;
+        matrix_.write_pass(x0 + p, two ? x1 + p : nullptr, y0, y1, work_l_ + p, work_r_ + p, piece);
+        matrix_.output_pass(x0 + p, two ? x1 + p : nullptr, work_l_ + p, work_r_ + p, piece);
         lines_[0].advance(piece);
-        if (two_lines_) lines_[1].advance(piece);
+        if (two) lines_[1].advance(piece);
         p += piece;
     }
 }
@@ -213,11 +214,12 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
             countdown_ = ControlBlock;
             fdbk_sep_->control_update(ControlBlock);
             if (take_flag(apply_pending_)) apply_global_state();
+            line2_runs_ = matrix_.line2_runs_next();
             taps_.control_update(ControlBlock);
             lines_[0].control_update(ControlBlock);
-            if (two_lines_) lines_[1].control_update(ControlBlock);
+            if (line2_runs_) lines_[1].control_update(ControlBlock);
             matrix_.control_update();
-            if (two_lines_)
+            if (line2_runs_)
                 DelayLine::render_blocks(lines_[0], lines_[1]);
             else
                 lines_[0].render_block();

@@ -88,6 +88,9 @@ private:
     std::atomic<bool> reset_pending_{true};
     std::atomic<bool> host_has_no_tempo_{true};
     bool two_lines_ = false;
+    // Line 2 runs in the current control block: two-line mode, or line 2 still fading out
+    // (audio thread only).
+    bool line2_runs_ = false;
 
     StereoTapDelay taps_;
     std::array<DelayLine, 2> lines_;

@@ -5,6 +5,7 @@
 #include "dsp/gliding_read.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
+#include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void DelayLine::initialise(zevu::PluginInternal& plugin, int index, FeedbackMatr
         zevu::lfo_automation_level(PanLevel));
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
         plugin, make_numbered_param<ParamDlyTime>(DefaultTime, TimeLevel, index, converter_), this,
-        zevu::lfo_automation_level(TimeLevel));
+        zevu::lfo_automation_level(TimeLevel), TimeGlideSeconds);
     fdbk_ = std::make_unique<zevu::FullLfoParam<FdbkModifier>>(
         plugin, make_numbered_param<ParamDlyFdbk>(DefaultFdbk, FdbkLevel, index), this,
         zevu::lfo_automation_level(FdbkLevel));
@@ -74,7 +75,11 @@ void DelayLine::notify(zevu::NotifierInterface*) {
 }
 
 int DelayLine::delay_from_time() const {
-    const double seconds = converter_->seconds_from_beats(time_->get_output());
+    return delay_from_beats(time_->get_output());
+}
+
+int DelayLine::delay_from_beats(double beats) const {
+    const double seconds = converter_->seconds_from_beats(beats);
     const long samples = std::min<long>(std::lround(seconds * sample_rate_), max_delay_);
     return static_cast<int>(std::max<long>(samples, MinDelay));
 }
@@ -89,6 +94,8 @@ void DelayLine::control_update(int n) {
     current_delay_ = target_delay_;
     pan_->control_update(n);
     time_->control_update(n);
+    end_time_glide_if_too_far(
+        *time_, [this](double beats) { return delay_from_beats(beats); }, MaxGlideSpeed);
     fdbk_->control_update(n);
     filter_.control_update(n);
     distortion_.control_update(n);

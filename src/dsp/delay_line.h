@@ -70,6 +70,7 @@ public:
 private:
     void push_to_matrix();
     int delay_from_time() const;
+    int delay_from_beats(double beats) const;
     void jump_crossfade();
     // The longest piece at offset `at` into the block that wraps no ring.
     int max_piece(int at) const;

@@ -3,6 +3,7 @@
 #include "dsp/control_block.h"
 
 #include <algorithm>
+#include <cmath>
 
 void FeedbackMatrix::set_target(float& target, float v) {
     if (target != v) {
@@ -42,12 +43,34 @@ void FeedbackMatrix::set_mute(int line, bool on) {
     dirty_ = true;
 }
 
+void FeedbackMatrix::set_sample_rate(float rate) {
+    fade_blocks_ =
+        std::max(1, static_cast<int>(std::lround(LineFadeSeconds * rate / ControlBlock)));
+    fade_pos_ = two_lines_ ? fade_blocks_ : 0;
+    blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
+}
+
+void FeedbackMatrix::advance_line2_fade() {
+    blend_prev_ = blend_;
+    const int goal = two_lines_ ? fade_blocks_ : 0;
+    if (fade_pos_ != goal) {
+        fade_pos_ += goal > fade_pos_ ? 1 : -1;
+        dirty_ = true;
+    }
+    // Counted in whole blocks so that both ends are exactly 0 and 1: the steady forms are the
+    // plain one-line and two-line matrices.
+    blend_ = static_cast<float>(fade_pos_) / static_cast<float>(fade_blocks_);
+    line2_ = fade_pos_ > 0 || blend_prev_ > 0.0f;
+    blending_ = line2_ && (blend_ < 1.0f || blend_prev_ < 1.0f);
+}
+
 void FeedbackMatrix::control_update() {
     pos_ = 0;
     std::copy(m_, m_ + 4, m_prev_);
     std::copy(out_, out_ + 4, out_prev_);
     g_prev_ = g_;
     ramping_ = false;
+    advance_line2_fade();
     if (dirty_) {
         recompute();
         dirty_ = false;
@@ -66,15 +89,13 @@ void FeedbackMatrix::recompute() {
     }
     if (mute_[0]) l0 = 0.0f;
     if (mute_[1]) l1 = 0.0f;
-    if (two_lines_) {
-        m_[0] = (1.0f - s) * a0; // line 1 to line 1
-        m_[1] = s * a0;          // line 1 to line 2
-        m_[2] = s * a1;          // line 2 to line 1
-        m_[3] = (1.0f - s) * a1; // line 2 to line 2
-    } else {
-        m_[0] = a0;
-        m_[1] = m_[2] = m_[3] = 0.0f;
-    }
+    // Blended between the one-line form (line 1 feeds back alone) and the two-line form; at
+    // blend 0 and 1 these are exactly the two forms.
+    const float e = blend_;
+    m_[0] = (1.0f - e * s) * a0; // line 1 to line 1
+    m_[1] = e * s * a0;          // line 1 to line 2
+    m_[2] = e * s * a1;          // line 2 to line 1
+    m_[3] = e * (1.0f - s) * a1; // line 2 to line 2
     // Each line is heard as its share of what is written back, through its own level and pan.
     const float q0 = (target_[0].pan + 1.0f) * 0.5f, q1 = (target_[1].pan + 1.0f) * 0.5f;
     const float pL1 = (1.0f - q0) * l0, pR1 = q0 * l0, pL2 = (1.0f - q1) * l1, pR2 = q1 * l1;
@@ -100,6 +121,11 @@ void FeedbackMatrix::reset() {
     g_inc_ = 0.0f;
     ramping_ = false;
     pos_ = 0;
+    // A reset starts from silence: no fade is needed.
+    fade_pos_ = two_lines_ ? fade_blocks_ : 0;
+    blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
+    line2_ = two_lines_;
+    blending_ = false;
 }
 
 void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,
@@ -110,7 +136,7 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
     const float t0 = static_cast<float>(pos_);
     const float d0 = ramp ? m_inc_[0] : 0.0f, d1 = ramp ? m_inc_[1] : 0.0f;
     const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
-    if (!two_lines_) {
+    if (!line2_) {
         if (sustain_)
             for (int j = 0; j < len; ++j)
                 y0[j] = m[0] * x0[j];
@@ -123,6 +149,17 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
         for (int j = 0; j < len; ++j) {
             y0[j] = m[0] * x0[j] + m[2] * x1[j];
             y1[j] = m[3] * x1[j] + m[1] * x0[j];
+        }
+        return;
+    }
+    if (blending_) {
+        // The right tap sum moves from line 1 to line 2 with the blend.
+        const float rb = blend_prev_, rd = (blend_ - blend_prev_) / ControlBlock;
+        for (int j = 0; j < len; ++j) {
+            const float t = t0 + static_cast<float>(j);
+            const float r = rb + rd * t;
+            y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + L[j] + (1.0f - r) * R[j];
+            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + r * R[j];
         }
         return;
     }
@@ -140,7 +177,7 @@ void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, flo
     const float dg = ramping_ ? g_inc_ : 0.0f;
     const float d0 = ramping_ ? out_inc_[0] : 0.0f, d1 = ramping_ ? out_inc_[1] : 0.0f;
     const float d2 = ramping_ ? out_inc_[2] : 0.0f, d3 = ramping_ ? out_inc_[3] : 0.0f;
-    if (!two_lines_) {
+    if (!line2_) {
         for (int j = 0; j < len; ++j) {
             const float t = t0 + static_cast<float>(j);
             const float gj = g + dg * t;

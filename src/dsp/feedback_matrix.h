@@ -3,9 +3,14 @@
 // Joins the delay lines: writes each line's input (its own and the other line's fed-back
 // returns plus the tap sum) and builds the output (pre-delay level times the tap sum plus the
 // returns through each line's level and pan). Values set between control blocks are ramped
-// across the next one.
+// across the next one. Switching the second line on or off blends the whole matrix between its
+// one-line and two-line forms over a few blocks, so that line 2 fades in and out.
 class FeedbackMatrix {
 public:
+    // How long the second line takes to fade in or out.
+    static constexpr double LineFadeSeconds = 0.025;
+
+    void set_sample_rate(float rate);
     void set_feedback(int line, float a);
     void set_level(int line, float l);
     void set_pan(int line, float p);
@@ -25,6 +30,10 @@ public:
     void reset();
 
     bool two_lines() const { return two_lines_; }
+    // Whether line 2 runs in the coming control block: on, or still fading out.
+    bool line2_runs_next() const { return two_lines_ || fade_pos_ > 0; }
+    // Line 2's share of the two-line form at the end of the current control block, 0..1.
+    float line2_blend() const { return blend_; }
     // The output gains of the returns: line 1 to left and right, line 2 to left and right.
     float out_gain(int k) const { return out_[k]; }
     float matrix(int k) const { return m_[k]; }
@@ -32,6 +41,7 @@ public:
 
 private:
     void recompute();
+    void advance_line2_fade();
     void set_target(float& target, float v);
 
     struct Line {
@@ -45,6 +55,14 @@ private:
     float out_[4] = {}, out_prev_[4] = {}, out_inc_[4] = {};
     float g_ = 1.0f, g_prev_ = 1.0f, g_inc_ = 0.0f;
     int pos_ = 0; // samples into the control block, for the ramps
+
+    // The one-line to two-line blend (audio thread only): fade_pos_ of fade_blocks_ control
+    // blocks, blend_ = fade_pos_ / fade_blocks_ at the end of the block, blend_prev_ at its
+    // start. The right tap sum goes to line 1 with weight 1 - blend and to line 2 with blend.
+    int fade_blocks_ = 4, fade_pos_ = 0;
+    float blend_ = 0.0f, blend_prev_ = 0.0f;
+    bool line2_ = false;    // line 2 runs in this control block
+    bool blending_ = false; // the blend is below 1 somewhere in this block while line 2 runs
 
     bool two_lines_ = false, sustain_ = false, mute_[2] = {false, false};
     bool dirty_ = true, ramping_ = false;

@@ -35,6 +35,7 @@ void FilterStage::initialise(zevu::PluginInternal& plugin, int line_index) {
     q_ = std::make_unique<zevu::FullLfoParam<QModifier>>(
         plugin, make_numbered_param<ParamDlyFiltQ>(DefaultQ, QLevel, line_index), this,
         zevu::lfo_automation_level(QLevel));
+    take_type();
     take_modulated_values();
     design();
 }
@@ -57,6 +58,8 @@ void FilterStage::set_sample_rate(float rate) {
         lfo->set_sample_rate(rate);
     cutoff_hz_ = std::min(static_cast<float>(cutoff_->get_output()), 0.49f * sample_rate_);
     design();
+    fade_len_ = std::max(1, static_cast<int>(std::lround(TypeFadeSeconds * rate)));
+    fade_left_ = 0;
 }
 
 void FilterStage::notify(zevu::NotifierInterface*) {
@@ -70,7 +73,24 @@ void FilterStage::control_update(int n) {
     if (take_flag(dirty_)) {
         take_modulated_values();
         design();
+        type_unchecked_ = true;
     }
+    // A type change waits for a running fade to finish, then fades in its turn.
+    if (type_unchecked_ && fade_left_ == 0) {
+        type_unchecked_ = false;
+        const int type = static_cast<int>(std::lround(type_param_->get_value()));
+        if (type != type_) start_type_fade(type);
+    }
+}
+
+void FilterStage::start_type_fade(int type) {
+    outgoing_ = load();
+    outgoing_bypassed_ = is_bypassed();
+    // A bypassed filter's history is stale; the new one starts from rest instead.
+    if (outgoing_bypassed_) x1_ = x2_ = y1_ = y2_ = 0.0f;
+    type_ = type;
+    design();
+    fade_left_ = fade_len_;
 }
 
 void FilterStage::resync() {
@@ -80,13 +100,19 @@ void FilterStage::resync() {
 }
 
 void FilterStage::clear() {
+    take_type();
+    fade_left_ = 0;
+    type_unchecked_ = false;
     take_modulated_values();
     design();
     x1_ = x2_ = y1_ = y2_ = 0.0f;
 }
 
-void FilterStage::take_modulated_values() {
+void FilterStage::take_type() {
     type_ = static_cast<int>(std::lround(type_param_->get_value()));
+}
+
+void FilterStage::take_modulated_values() {
     cutoff_hz_ = std::min(static_cast<float>(cutoff_->get_output()), 0.49f * sample_rate_);
     gain_ = static_cast<float>(reso_->get_output());
     quality_ = static_cast<float>(q_->get_output());
@@ -114,37 +140,60 @@ void FilterStage::design() {
     a2_ = static_cast<float>((1.0 - A1 * K + KK) * norm);
 }
 
-namespace {
+// Everything but the a1 term is known before the previous output, so the chain from sample to
+// sample is one multiply and one subtraction. Every sample gets the same arithmetic,
+// anti-denormal offset included, however the pieces are cut: the host's block size must not
+// change the sound.
+inline float FilterStage::Biquad::step(float x) {
+    const float f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
+    const float y = f - a1 * y1;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
 
-// One biquad's coefficients and history in registers. Everything but the a1 term is known
-// before the previous output, so the chain from sample to sample is one multiply and one
-// subtraction. Every sample gets the same arithmetic, anti-denormal offset included, however
-// the pieces are cut: the host's block size must not change the sound.
-struct Biquad {
-    float b0, b1, b2, a1, a2, x1, x2, y1, y2;
-    float step(float x) {
-        const float f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
-        const float y = f - a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
+inline FilterStage::Biquad FilterStage::load() const {
+    return {b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_};
+}
 
-} // namespace
+inline void FilterStage::store(const Biquad& q) {
+    x1_ = q.x1, x2_ = q.x2, y1_ = q.y1, y2_ = q.y2;
+}
 
 void FilterStage::run(const float* in, float* out, int len) {
-    Biquad q{b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_};
+    Biquad q = load();
     for (int i = 0; i < len; ++i)
         out[i] = q.step(in[i]);
-    x1_ = q.x1, x2_ = q.x2, y1_ = q.y1, y2_ = q.y2;
+    store(q);
+}
+
+int FilterStage::run_type_fade(float* buf, int len) {
+    // Both types run on the same input; the output moves from the old to the new in a straight
+    // line, which keeps their sum steady where the two responses agree.
+    const int n = std::min(len, fade_left_);
+    const bool in_bypassed = is_bypassed();
+    Biquad q = load();
+    Biquad o = outgoing_;
+    const float step = 1.0f / static_cast<float>(fade_len_);
+    const int done = fade_len_ - fade_left_;
+    for (int i = 0; i < n; ++i) {
+        const float x = buf[i];
+        const float yn = in_bypassed ? x : q.step(x);
+        const float yo = outgoing_bypassed_ ? x : o.step(x);
+        const float w = static_cast<float>(done + i + 1) * step;
+        buf[i] = yo + w * (yn - yo);
+    }
+    if (!in_bypassed) store(q);
+    outgoing_ = o;
+    fade_left_ -= n;
+    return n;
 }
 
 void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b,
                                int len) {
-    if (a.is_bypassed() || b.is_bypassed()) {
+    if (a.is_bypassed() || b.is_bypassed() || a.fade_left_ > 0 || b.fade_left_ > 0) {
         a.process_in_place(buf_a, len);
         b.process_in_place(buf_b, len);
         return;
@@ -162,12 +211,16 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
 }
 
 void FilterStage::process_from(const float* in, float* out, int len) {
-    if (is_bypassed())
+    if (is_bypassed() || fade_left_ > 0) {
         std::memcpy(out, in, sizeof(float) * static_cast<std::size_t>(len));
-    else
+        process_in_place(out, len);
+    } else {
         run(in, out, len);
+    }
 }
 
 void FilterStage::process_in_place(float* buf, int len) {
-    if (!is_bypassed()) run(buf, buf, len);
+    int done = 0;
+    if (fade_left_ > 0) done = run_type_fade(buf, len);
+    if (!is_bypassed()) run(buf + done, buf + done, len - done);
 }

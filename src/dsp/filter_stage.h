@@ -10,13 +10,15 @@
 
 // A delay line's second-order filter: low-pass, high-pass, resonator (a bell) or band-pass,
 // with LFOs on cutoff, resonance and Q. Coefficients change at most once per control block and
-// the history is kept across redesigns, so sweeps stay continuous.
+// the history is kept across redesigns, so sweeps stay continuous. A new type is crossfaded in:
+// the outgoing filter keeps running for TypeFadeSeconds while its output fades out.
 class FilterStage : public zevu::NotifiedInterface, public zevu::NotifierInterface {
 public:
     using CutoffModifier = LfoOctaveModifier<40.0, 10240.0>;
     using ResoModifier = LfoOctaveModifier<0.0625, 16.0>;
     using QModifier = LfoOctaveModifier<0.1, 10.0>;
     enum Type { LowPass, HighPass, Resonator, BandPass };
+    static constexpr double TypeFadeSeconds = 0.02;
 
     FilterStage();
     ~FilterStage() override;
@@ -37,6 +39,8 @@ public:
     static void process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b, int len);
 
     bool is_bypassed() const { return type_ == Resonator && std::fabs(gain_ - 1.0f) <= 0.05f; }
+    int type() const { return type_; }
+    bool is_changing_type() const { return fade_left_ > 0; }
     float effective_cutoff() const { return cutoff_hz_; }
 
     ParamDlyFiltType* use_type() const { return type_param_.get(); }
@@ -47,9 +51,21 @@ public:
     void notify(zevu::NotifierInterface* source) override;
 
 private:
+    // One biquad's coefficients and history, held in registers while a buffer runs.
+    struct Biquad {
+        float b0, b1, b2, a1, a2, x1, x2, y1, y2;
+        float step(float x);
+    };
+
+    void take_type();
     void take_modulated_values();
     void design();
+    void start_type_fade(int type);
     void run(const float* in, float* out, int len);
+    // The first samples of a buffer while a type change fades; returns how many it did.
+    int run_type_fade(float* buf, int len);
+    Biquad load() const;
+    void store(const Biquad& q);
 
     std::shared_ptr<ParamDlyFiltType> type_param_;
     std::unique_ptr<zevu::FullLfoParam<CutoffModifier>> cutoff_;
@@ -63,5 +79,12 @@ private:
     int type_ = Resonator;
     float gain_ = 1.0f;
     float quality_ = 1.0f;
+    // The outgoing type's filter while a type change fades (audio thread only): fade_left_
+    // samples of fade_len_ remain.
+    Biquad outgoing_{};
+    bool outgoing_bypassed_ = false;
+    int fade_len_ = 882, fade_left_ = 0;
+    // A parameter changed since the type was last compared (audio thread only).
+    bool type_unchecked_ = false;
     std::atomic<bool> dirty_{false};
 };

@@ -95,6 +95,11 @@ void FullLfoParamBase::control_update(int n) {
     if (dirty) compute_output();
 }
 
+void FullLfoParamBase::jump_base_to_target() {
+    glide_.jump_to_target();
+    compute_output();
+}
+
 void FullLfoParamBase::restart() {
     take_main_target();
     glide_.jump_to_target();

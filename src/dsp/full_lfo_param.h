@@ -49,6 +49,11 @@ public:
 
     double get_output() const { return output_.load(std::memory_order_relaxed); }
     double get_base() const { return glide_.current(); }
+    // Where the base glide is heading (the main value), and whether it is still on its way.
+    double get_base_target() const { return glide_.target(); }
+    bool is_base_gliding() const { return glide_.increment() != 0.0; }
+    // Ends a base glide at once: the output takes the main value now (audio thread).
+    void jump_base_to_target();
     double get_depth() const { return depth_; }
 
     NormalizedParamInterface* use_main() const override { return main_.get(); }

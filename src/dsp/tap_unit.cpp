@@ -5,6 +5,7 @@
 #include "dsp/float4.h"
 #include "dsp/gliding_read.h"
 #include "dsp/take_flag.h"
+#include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void TapUnit::initialise(zevu::PluginInternal& plugin, int index) {
     const double level = index == 0 ? 1.0 : 0.0;
     time_ = std::make_unique<zevu::FullLfoParam<TimeModifier>>(
         plugin, make_numbered_param<ParamTapTime>(0.0, TimeLevel, index, converter_), this,
-        zevu::lfo_automation_level(TimeLevel));
+        zevu::lfo_automation_level(TimeLevel), TimeGlideSeconds);
     level_lfo_ = std::make_unique<zevu::FullLfoParam<LvlModifier>>(
         plugin, make_numbered_param<ParamTapLvl>(level, LevelLevel, index), this,
         zevu::lfo_automation_level(LevelLevel));
@@ -77,10 +78,13 @@ void TapUnit::reset() {
     std::fill(increment_, increment_ + 4, 0.0f);
 }
 
+int TapUnit::delay_from_beats(double beats) const {
+    const double seconds = converter_->seconds_from_beats(beats);
+    return static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
+}
+
 void TapUnit::compute_targets() {
-    const double seconds = converter_->seconds_from_beats(time_->get_output());
-    target_delay_ =
-        static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
+    target_delay_ = delay_from_beats(time_->get_output());
     level_ = static_cast<float>(level_lfo_->get_output());
     pan_ = static_cast<float>(pan_lfo_->get_output());
     // Both channels stay at full level in the middle; towards one side the other input is
@@ -97,6 +101,8 @@ void TapUnit::control_update(int n) {
     prev_pan_ = pan_;
     std::copy(target_, target_ + 4, current_);
     time_->control_update(n);
+    end_time_glide_if_too_far(
+        *time_, [this](double beats) { return delay_from_beats(beats); }, MaxGlideSpeed);
     level_lfo_->control_update(n);
     pan_lfo_->control_update(n);
     if (take_flag(dirty_)) compute_targets();

@@ -51,6 +51,7 @@ public:
 
 private:
     void compute_targets();
+    int delay_from_beats(double beats) const;
     template <bool First, class Read, class Read4>
     void mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R);
 

@@ -54,7 +54,8 @@ TEST(AudioPath, StagesNeverAllocateAfterSetSampleRate) {
 }
 
 // The whole effect: process calls of every size, in both modes, with parameter changes,
-// tempo changes, a reset and the line resets of "Flags" on the way.
+// tempo changes, a reset and the line resets of "Flags" on the way; the second line fading in
+// and out, filter types crossfading and delay times gliding.
 TEST(AudioPath, AlgoNeverAllocatesWhileProcessing) {
     testing_support::FakeHost host;
     host.can_tempo = 1.0;
@@ -67,6 +68,8 @@ TEST(AudioPath, AlgoNeverAllocatesWhileProcessing) {
     zevu::NormalizedParamInterface* fdbk = rig.param("D1 fdbk");
     zevu::NormalizedParamInterface* flags = rig.param("Flags");
     zevu::NormalizedParamInterface* time = rig.param("Tap 2 time");
+    zevu::NormalizedParamInterface* line_time = rig.param("D1 time");
+    zevu::NormalizedParamInterface* type = rig.param("D2 filt type");
 
     AllocationProbe probe;
     int pos = 0, k = 0;
@@ -75,6 +78,8 @@ TEST(AudioPath, AlgoNeverAllocatesWhileProcessing) {
         float* outs[2] = {ol.data() + pos, or_.data() + pos};
         fdbk->change_normalized(0.1f * static_cast<float>(k % 9));
         time->change_normalized(0.05f * static_cast<float>(k % 7));
+        line_time->change_normalized(0.7f + 0.01f * static_cast<float>(k % 5));
+        type->change_normalized(static_cast<float>(k % 4) / 3.0f);
         flags->change_normalized((k % 2) ? 0.375f : (64 + 32 + 8) / 256.0f);
         rig.algo->set_tempo(100.0f + static_cast<float>(k));
         if (k == 5) rig.algo->reset();
@@ -116,9 +121,16 @@ TEST(AudioPath, MidiNeverAllocates) {
     AllocationProbe probe;
     for (int b = 0; b < 50; ++b) {
         rig.midi.begin_block();
-        rig.send({{0xB0, 7, b & 127}, {0xB0, 99, 5}, {0xB0, 98, 0}, {0xB0, 6, b & 127},
-                  {0xB0, 99, 121 & 127}, {0xB0, 6, 64}, {0x90, 60, 100}, {0x80, 60, 0},
-                  {0xE0, 0, 80}, {0xC0, 3, 0}});
+        rig.send({{0xB0, 7, b & 127},
+                  {0xB0, 99, 5},
+                  {0xB0, 98, 0},
+                  {0xB0, 6, b & 127},
+                  {0xB0, 99, 121 & 127},
+                  {0xB0, 6, 64},
+                  {0x90, 60, 100},
+                  {0x80, 60, 0},
+                  {0xE0, 0, 80},
+                  {0xC0, 3, 0}});
         rig.midi.echo_param(0, 2, 0.25f * (b % 4));
         rig.midi.echo_param(0, 5, 0.5f);
         rig.midi.set_time(0);

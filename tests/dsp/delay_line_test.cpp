@@ -2,6 +2,7 @@
 #include "dsp/delay_line.h"
 #include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
+#include "dsp/time_glide.h"
 #include "support/signal.h"
 
 #include <gtest/gtest.h>
@@ -92,24 +93,39 @@ TEST(DelayLine, AJumpBeyondTheGlideLimitsIsCrossfadedWithoutASharpStep) {
     }
 }
 
-// Within the limits the read glides: a brief change of pitch, no jump either.
-TEST(DelayLine, ASmallChangeGlidesAtTheSpeedItImplies) {
+// Within the limits the read glides, over a tenth of a second rather than one block: a slight
+// change of pitch, no jump either, and the new delay is reached.
+TEST(DelayLine, ASmallChangeGlidesOverATenthOfASecond) {
     const double amp = 0.5, freq = 220.0;
     const std::size_t change = 200 * Block;
-    const auto in = sine(freq, Rate, change + 20 * Block, amp);
+    const auto in = sine(freq, Rate, change + 40 * Block, amp);
     const double own_step = amp * 2.0 * std::sin(std::numbers::pi * freq / Rate);
     LineRig rig;
     rig.set_time(0.75);
-    const auto out = rig.run(in, {{change, [&] { rig.set_time(0.77); }}}); // 441 samples more
+    std::vector<int> delays;
+    std::map<std::size_t, std::function<void()>> at = {
+        {change, [&] { rig.set_time(0.77); }}}; // 441 samples more
+    // What each block read at: the delay a block settles on is current from the next one.
+    for (std::size_t b = change + 2 * Block; b < change + 30 * Block; b += Block)
+        at[b] = [&] { delays.push_back(rig.line.current_delay()); };
+    const auto out = rig.run(in, at);
     ASSERT_EQ(delay_move(16538, 16979, DelayLine::MaxGlideSpeed), DelayMove::Glide);
-    // Read speed 1 - 441/256: the sine plays backwards at 0.72 times its pitch for a block.
-    const double speed = std::fabs(1.0 - 441.0 / Block);
+    // 441 samples over 4410: read speed about 0.9 throughout, never the 1 - 441/256 (backwards)
+    // one block would take.
+    const double speed = 1.0 - 441.0 / (TimeGlideSeconds * Rate);
     double worst = 0.0;
-    for (std::size_t i = change + 1; i < change + Block; ++i)
+    for (std::size_t i = change + Block + 1; i < change + 17 * Block; ++i)
         worst = std::max(worst, static_cast<double>(std::fabs(out[i] - out[i - 1])));
-    EXPECT_LE(worst, own_step * speed * 1.01);
-    EXPECT_GE(worst, own_step * speed * 0.9);
-    for (std::size_t i = change + Block; i < change + 4 * Block; ++i)
+    EXPECT_LE(worst, own_step * speed * 1.03);
+    EXPECT_GE(worst, own_step * speed * 0.97);
+    // The delay moves a little every block, by at most what 0.1 s asks.
+    for (std::size_t k = 1; k < delays.size(); ++k) {
+        EXPECT_GE(delays[k], delays[k - 1]) << k;
+        EXPECT_LE(delays[k] - delays[k - 1], 27) << k;
+    }
+    EXPECT_GT(delays.front(), 16538);
+    EXPECT_EQ(delays.back(), 16979);
+    for (std::size_t i = change + 20 * Block; i < change + 24 * Block; ++i)
         ASSERT_NEAR(out[i], in[i - 16979], 1e-5) << i;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace testing_support;
 
@@ -28,7 +30,8 @@ struct GainCase {
     float predelay;
 };
 
-// Settled at the settings: applied, and a second block so that no ramp runs.
+// Settled at the settings: applied, the second line's fade done, and one more block so that no
+// ramp runs.
 void settle(FeedbackMatrix& fm, const Settings& s) {
     fm.set_two_lines(s.two_lines);
     for (int i = 0; i < 2; ++i) {
@@ -40,7 +43,9 @@ void settle(FeedbackMatrix& fm, const Settings& s) {
     fm.set_cross(s.cross);
     fm.set_predelay_gain(s.predelay);
     fm.set_sustain(s.sustain);
-    fm.control_update();
+    do
+        fm.control_update();
+    while (fm.line2_blend() != (s.two_lines ? 1.0f : 0.0f));
     fm.control_update();
 }
 
@@ -164,6 +169,54 @@ TEST(FeedbackMatrix, ChangesRampAcrossTheNextBlock) {
     fm.output_pass(ones.data(), nullptr, l.data(), r.data(), Block);
     EXPECT_NEAR(l.front(), 0.45f, 1e-6);
     EXPECT_NEAR(l.back(), 0.45f, 1e-6);
+}
+
+// Switching the second line blends the whole matrix between its one-line and two-line forms
+// over several blocks, each ramped across: line 2's share of the feedback, its output and the
+// right tap sum (which moves from line 1 to line 2) rise or fall in a straight line from block
+// to block, and line 2 keeps running until it has faded out.
+TEST(FeedbackMatrix, SwitchingTheSecondLineBlendsOverSeveralBlocks) {
+    struct SwitchCase {
+        const char* name;
+        bool on;
+    };
+    const SwitchCase cases[] = {{"switched on", true}, {"switched off", false}};
+    for (const SwitchCase& c : cases) {
+        FeedbackMatrix fm;
+        fm.set_sample_rate(44100.0f);
+        Settings s;
+        s.two_lines = !c.on;
+        s.pan[0] = -1.0f;
+        s.pan[1] = 1.0f;
+        settle(fm, s);
+        fm.set_two_lines(c.on);
+        // One tap sum of 1 on the right only; returns of 1 from both lines.
+        const std::vector<float> ones(Block, 1.0f), zeros(Block, 0.0f);
+        const int blocks =
+            static_cast<int>(std::lround(FeedbackMatrix::LineFadeSeconds * 44100.0 / Block)); // 4
+        for (int b = 1; b <= blocks; ++b) {
+            ASSERT_TRUE(fm.line2_runs_next()) << c.name << ", block " << b;
+            fm.control_update();
+            std::vector<float> y0(Block), y1(Block), l(zeros), r(ones);
+            fm.write_pass(zeros.data(), zeros.data(), y0.data(), y1.data(), l.data(), r.data(),
+                          Block);
+            fm.output_pass(ones.data(), ones.data(), l.data(), r.data(), Block);
+            for (int j = 0; j < Block; ++j) {
+                const auto u = static_cast<std::size_t>(j);
+                const float e =
+                    std::clamp(c.on ? (b - 1 + (j / static_cast<float>(Block))) / blocks
+                                    : 1.0f - (b - 1 + (j / static_cast<float>(Block))) / blocks,
+                               0.0f, 1.0f);
+                // The right tap sum: line 1 gets 1 - e of it, line 2 e.
+                ASSERT_NEAR(y1[u], e, 1e-5) << c.name << ", block " << b << " at " << j;
+                ASSERT_NEAR(y0[u], 1.0f - e, 1e-5) << c.name << ", block " << b << " at " << j;
+                // Line 2 (panned right, feedback 0.5) is heard on the right in proportion.
+                ASSERT_NEAR(r[u] - 1.0f, 0.5f * e, 1e-5) << c.name << ", block " << b;
+            }
+        }
+        EXPECT_EQ(fm.line2_blend(), c.on ? 1.0f : 0.0f) << c.name;
+        EXPECT_EQ(fm.line2_runs_next(), c.on) << c.name;
+    }
 }
 
 } // namespace

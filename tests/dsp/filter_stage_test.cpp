@@ -219,4 +219,69 @@ TEST_F(FilterFixture, ResetToDefaultsIsTheTransparentResonator) {
     EXPECT_EQ(run(in), in);
 }
 
+// A filter configured as the fixture does, in a rig of its own, that changes its type at a
+// block boundary while a signal runs through it.
+std::vector<float> render_type_change(int from, int to, double reso, const std::vector<float>& in,
+                                      std::size_t change) {
+    zevu::PluginInternal plugin;
+    FilterStage f;
+    f.initialise(plugin, 0);
+    f.set_sample_rate(44100.0f);
+    f.use_type()->change_value(from);
+    f.use_cutoff()->use_main()->change_value(1000.0);
+    f.use_reso()->use_main()->change_value(reso);
+    f.clear();
+    std::vector<float> out(in.size());
+    for (std::size_t p = 0; p + Block <= in.size(); p += Block) {
+        if (p == change) f.use_type()->change_value(to);
+        f.control_update(Block);
+        f.process_from(in.data() + p, out.data() + p, Block);
+    }
+    return out;
+}
+
+double largest_step(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    double m = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        m = std::max(m, static_cast<double>(std::fabs(x[i] - x[i - 1])));
+    return m;
+}
+
+struct TypeChangeCase {
+    const char* name;
+    int from, to;
+    double reso;
+};
+
+// A new type fades in while the old one fades out: on a steady tone the output moves between
+// the two responses without stepping further than either does, and after the fade it is the
+// new type's response (the old history gone within a few cycles of the cutoff).
+TEST(FilterTypeChange, CrossfadesIntoTheNewResponse) {
+    const TypeChangeCase cases[] = {
+        {"low-pass to high-pass", FilterStage::LowPass, FilterStage::HighPass, 2.0},
+        {"high-pass to resonator", FilterStage::HighPass, FilterStage::Resonator, 4.0},
+        {"transparent resonator to band-pass", FilterStage::Resonator, FilterStage::BandPass, 1.0},
+        {"band-pass to low-pass", FilterStage::BandPass, FilterStage::LowPass, 4.0},
+    };
+    const std::size_t change = 100 * Block;
+    const auto fade = static_cast<std::size_t>(FilterStage::TypeFadeSeconds * 44100.0);
+    // Above the cutoff, where every pair of responses differs in level and phase.
+    const auto in = sine(1500.0, 44100.0, change + 40 * Block, 0.5);
+    for (const TypeChangeCase& c : cases) {
+        const auto out = render_type_change(c.from, c.to, c.reso, in, change);
+        const auto old_only = render_type_change(c.from, c.from, c.reso, in, change);
+        const auto new_only = render_type_change(c.to, c.to, c.reso, in, change);
+        const std::size_t end = change + fade + 4 * Block;
+        const double held =
+            std::max(largest_step(old_only, change, end), largest_step(new_only, change, end));
+        // A blend of two tones of one frequency is a tone no louder than the louder of them;
+        // what the fade adds is its slope, at most the level difference over its length.
+        EXPECT_LE(largest_step(out, change - Block, end), held * 1.01) << c.name;
+        for (std::size_t i = change - Block; i < change; ++i)
+            ASSERT_EQ(out[i], old_only[i]) << c.name << " at " << i;
+        for (std::size_t i = change + fade + Block; i < end; ++i)
+            ASSERT_NEAR(out[i], new_only[i], 1e-4) << c.name << " at " << i;
+    }
+}
+
 } // namespace

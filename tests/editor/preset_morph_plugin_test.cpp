@@ -1,3 +1,4 @@
+#include "editor/prog_interpolator.h"
 #include "framework/dsp_interface.h"
 #include "host/vst2_plugin.h"
 #include "morph/morph_renderer.h"
@@ -189,20 +190,62 @@ TEST(PresetMorphSound, GlidingTheContinuousParametersAddsNoClick) {
     }
 }
 
-// The whole morph between contrasting factory memories. It does not hold yet, for faults
-// outside the morph, which the figures show: the second delay line switched on by the Flags
-// at the first tick starts mid-phrase without a fade; the filter type, gliding through the
-// types between the two memories' as the morph's blend asks, changes its response at once;
-// and a delay time moved 0.1 s at a time is ramped over one 256-sample control block each
-// time, so it warbles. Enable it when the delay lines soften those changes.
-TEST(PresetMorphSound, DISABLED_ATenSecondMorphBetweenFactoryMemoriesAddsNoClick) {
+namespace {
+
+// The largest step over the morph's stretch of the sounds a morph passes through, each held
+// alone: the programs the editor's blend makes at every fortieth of the way.
+double largest_step_along_the_way(offline::MorphRenderer& renderer, int from, int to,
+                                  const Stereo& in) {
+    constexpr double Start = 2.0, Fade = 10.0;
+    constexpr int Spare = 3; // a memory no pair uses
+    constexpr int Steps = 40;
+    zevu::BankManager& memories = renderer.use_manager().use_memories();
+    const zevu::ProgramSlot kept = memories.use_program(Spare);
+    ProgInterpolator blend;
+    double m = 0.0;
+    renderer.set_fade_time(0.0);
+    for (int k = 1; k < Steps; ++k) {
+        zevu::ProgramSlot between;
+        blend.interpolate(between, memories.use_program(from), memories.use_program(to),
+                          static_cast<double>(k) / Steps);
+        memories.set_program(Spare, between);
+        renderer.load_memory(Spare);
+        m = std::max(m, largest_step(renderer.render(in, -1, -1.0), Start, Start + Fade));
+    }
+    memories.set_program(Spare, kept);
+    return m;
+}
+
+} // namespace
+
+// The whole morph between contrasting factory memories: the second line switched on by the
+// Flags at the first tick, the filter type gliding through the types between the two
+// memories', the delay times moved 0.1 s at a time, and everything else gliding. A morph
+// passes through sounds of its own: with the delay times between the two memories' the echoes
+// fall on the plucks at other phases, and the largest step of a program held part of the way
+// can be larger than either memory's (memory 1 -> 6 with only D1 time moved: 0.0458 and 0.0497
+// at the ends, 0.0567 held at 0.7375 of the time's normalized range). So the morph is held
+// against every fortieth of the way, the two memories included. Two things the held programs
+// cannot show take 8 % leeway rather than 5 %: a moving delay plays its echoes faster (2.5 %
+// a pass for memory 1 -> 6's D1 time), and the peaks fall between the fortieths (D1 time held
+// at 0.7350 and 0.7375 gives 0.0471 and 0.0567). Memory 1 -> 6 comes out at +5 %; the faults
+// this test was written for came out at +19 % (1 -> 6), +190 % (2 -> 3) and +41 % (7 -> 8)
+// against the same reference.
+constexpr double AlongTheWayMargin = 1.08;
+
+TEST(PresetMorphSound, ATenSecondMorphBetweenFactoryMemoriesAddsNoClick) {
     offline::MorphRenderer renderer(Rate);
     for (const Pair& p : contrasting) {
         for (const bool centred : {true, false}) {
-            const MorphFigures f = measure(renderer, p.from, p.to, plucks(Length, centred));
+            const Stereo in = plucks(Length, centred);
+            const MorphFigures f = measure(renderer, p.from, p.to, in);
             report(p, centred, f);
+            const double along = largest_step_along_the_way(renderer, p.from, p.to, in);
+            const double held = std::max({f.alone_from, f.alone_to, along});
+            std::printf("  held along the way %.4f (%+.0f %%)\n", along,
+                        100.0 * (f.morph / held - 1.0));
             EXPECT_EQ(f.steps, 100);
-            EXPECT_LE(f.morph, std::max(f.alone_from, f.alone_to) * Margin)
+            EXPECT_LE(f.morph, held * AlongTheWayMargin)
                 << "memory " << p.from + 1 << " -> " << p.to + 1
                 << (centred ? ", centred" : ", wide");
         }
