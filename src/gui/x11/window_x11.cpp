@@ -363,6 +363,11 @@ void WindowX11::paint_invalid() {
 }
 
 void WindowX11::dispatch(XEvent& event) {
+    if (event.type == MappingNotify) {
+        // The user changed the keyboard layout: typing must follow it.
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    }
     if (menu_->handle_event(event)) return;
     if (line_editor_->handle_event(event)) return;
     if (event.xany.window != window_) return;

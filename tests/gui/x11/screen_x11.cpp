@@ -97,7 +97,8 @@ void TestScreen::press(unsigned long keysym) {
 void TestScreen::type(const std::string& text) {
     for (char c : text) {
         const auto keysym = static_cast<unsigned long>(static_cast<unsigned char>(c));
-        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        KeyCode code = XKeysymToKeycode(display_, keysym);
+        if (code == 0) code = spare_keycode_for(keysym);
         if (code == 0) continue;
         // The keysym in the second column of the keyboard map needs Shift.
         const bool shift = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym &&
@@ -106,6 +107,27 @@ void TestScreen::type(const std::string& text) {
         press(keysym);
         if (shift) key(XK_Shift_L, false);
     }
+}
+
+KeyCode TestScreen::spare_keycode_for(unsigned long keysym) {
+    // A character the keyboard map lacks (é on a US map) goes on a keycode that has nothing.
+    int low = 0, high = 0;
+    XDisplayKeycodes(display_, &low, &high);
+    for (int code = high; code >= low; --code) {
+        int per_code = 0;
+        KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(code), 1, &per_code);
+        bool empty = true;
+        for (int i = 0; i < per_code; ++i)
+            empty = empty && syms[i] == NoSymbol;
+        if (syms != nullptr) XFree(syms);
+        if (!empty) continue;
+        KeySym mapping[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display_, code, 2, mapping, 1);
+        XSync(display_, False);
+        run(50); // the mapping notice reaches every client
+        return static_cast<KeyCode>(code);
+    }
+    return 0;
 }
 
 void TestScreen::pointer(int& x, int& y) const {

@@ -53,6 +53,8 @@ public:
     bool geometry(::Window window, int& x, int& y, int& width, int& height) const;
 
 private:
+    KeyCode spare_keycode_for(unsigned long keysym);
+
     ::Display* display_ = nullptr;
     bool xtest_ = false;
     std::function<void()> idle_;

@@ -256,6 +256,10 @@ TEST_F(EditorHostX11, PresetMenuChoicesByKeyboardAndByMouseReachTheirListeners) 
     ASSERT_GT(w, 0) << "the preset menu showed";
     for (int i = 0; i < 4; ++i)
         screen.press(XK_Down);
+    // The popup draws its rows: the highlighted fourth one is not the background.
+    const diviva::PixelImage menu = screen.capture(x, y, w, h);
+    EXPECT_NE(menu.at(w / 2, h * 7 / (2 * memory_menu_rows)), menu.at(w / 2, h / 2));
+    EXPECT_TRUE(x11_test::save_png(menu, "editor-x11-preset-menu.png"));
     screen.press(XK_Return);
     screen.run(1500); // the factory fade is one second
     EXPECT_TRUE(screen.popups().empty());
@@ -312,6 +316,9 @@ TEST_F(EditorHostX11, AValueTypedIntoTheDisplayLands) {
     for (int i = 0; i < 8; ++i)
         screen.press(XK_BackSpace);
     screen.type("70");
+    const Spot field = on_screen({display_value_box.x - 40, display_value_box.y - 12});
+    EXPECT_TRUE(
+        x11_test::save_png(screen.capture(field.x, field.y, 80, 24), "editor-x11-typing.png"));
     screen.press(XK_Return);
     screen.run(300);
     EXPECT_EQ(param_display(line1_feedback).rfind("70", 0), 0u) << param_display(line1_feedback);
