@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -49,8 +50,10 @@ void* as_parent(::Window window) {
 class X11Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!screen.is_open()) GTEST_SKIP() << "no X display";
-        if (!screen.has_xtest()) GTEST_SKIP() << "the X server has no XTEST";
+        // Without a display there is nothing to test; with one, every test must run.
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(screen.is_open()) << "cannot open display " << std::getenv("DISPLAY");
+        ASSERT_TRUE(screen.has_xtest()) << "the X server has no XTEST";
         frame = screen.create_frame(560, 240);
         ASSERT_NE(frame, 0u);
         editor = std::make_unique<DemoEditor>();

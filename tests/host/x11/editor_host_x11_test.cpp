@@ -76,8 +76,10 @@ struct EditorHostX11 : ::testing::Test {
     std::vector<::Window> frames;
 
     void SetUp() override {
-        if (!screen.is_open()) GTEST_SKIP() << "no X display";
-        if (!screen.has_xtest()) GTEST_SKIP() << "the X server has no XTEST";
+        // Without a display there is nothing to test; with one, every test must run.
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(screen.is_open()) << "cannot open display " << std::getenv("DISPLAY");
+        ASSERT_TRUE(screen.has_xtest()) << "the X server has no XTEST";
         XSetErrorHandler(&count_error);
         host_x_errors = 0;
         calls.clear();
