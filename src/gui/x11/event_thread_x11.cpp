@@ -1,5 +1,6 @@
 #include "gui/x11/event_thread_x11.h"
 
+#include "gui/x11/x11_connection.h"
 #include "gui/x11/x11_error_trap.h"
 #include "sys/clock.h"
 
@@ -28,7 +29,7 @@ EventThreadX11::~EventThreadX11() {
 bool EventThreadX11::start(int connection_fd, const std::string& display_name,
                            ::Window host_window) {
     if (thread_.joinable()) return true;
-    wake_display_ = XOpenDisplay(display_name.c_str());
+    wake_display_ = open_x_connection(display_name.c_str());
     if (wake_display_ == nullptr) return false;
     if (!X11ErrorTrap::watch(wake_display_)) {
         XCloseDisplay(wake_display_);
@@ -127,13 +128,18 @@ void EventThreadX11::run() {
             connection_open = false;
             continue;
         }
-        // X input is waiting, or a timer fell due.
-        if (sys::clock_seconds() - last_pump_.load(std::memory_order_relaxed) > LateIdle)
+        // X input is waiting, or a timer fell due. The input stays readable until the host's
+        // idle reads it: the thread waits for that pump, and wakes the host once the pump is
+        // late.
+        const double since = sys::clock_seconds() - last_pump_.load(std::memory_order_relaxed);
+        int wait_ms = PumpWaitMs;
+        if (since > LateIdle)
             wake_host();
-        // The input stays readable until the host's idle reads it: wait for that pump first.
+        else
+            wait_ms = static_cast<int>(std::ceil((LateIdle - since) * 1000.0)) + 1;
         waiting_for_pump_.store(true, std::memory_order_release);
         pollfd wait_fd{event_fd_, POLLIN, 0};
-        if (poll(&wait_fd, 1, PumpWaitMs) > 0) drain();
+        if (poll(&wait_fd, 1, wait_ms) > 0) drain();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/x11/menu_x11.h"
 #include "gui/x11/rendering_buffer_x11.h"
 #include "gui/x11/text_line_editor_x11.h"
+#include "gui/x11/x11_connection.h"
 #include "gui/x11/x11_error_trap.h"
 #include "sys/clock.h"
 
@@ -83,7 +84,7 @@ int WindowX11::open_platform(void* parent) {
     }
     parent_ = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(parent));
     if (parent_ == 0) return -1;
-    display_ = XOpenDisplay(nullptr);
+    display_ = open_x_connection(nullptr);
     if (display_ == nullptr) return -1;
     if (!X11ErrorTrap::watch(display_)) {
         XCloseDisplay(display_);

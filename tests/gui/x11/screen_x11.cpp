@@ -14,7 +14,11 @@
 namespace x11_test {
 
 TestScreen::TestScreen() {
-    display_ = XOpenDisplay(nullptr);
+    // The server now and then refuses one of many connections made in a burst.
+    for (int attempt = 0; attempt < 5 && display_ == nullptr; ++attempt) {
+        display_ = XOpenDisplay(nullptr);
+        if (display_ == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     if (display_ == nullptr) return;
     int event = 0, error = 0, major = 0, minor = 0;
     xtest_ = XTestQueryExtension(display_, &event, &error, &major, &minor) != 0;

@@ -400,7 +400,7 @@ TEST_F(X11Window, TheWaitingThreadWakesTheHostOnlyWhenItsIdleIsLate) {
     const int before_input = window->get_event_thread().get_wake_count();
     const Point p = on_screen(centre(DemoEditor::ProbeBox));
     screen.move_to(p.x, p.y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_GT(window->get_event_thread().get_wake_count(), before_input);
 }
 
