@@ -11,6 +11,8 @@
 #include <exception>
 #include <thread>
 
+#include <unistd.h>
+
 namespace x11_test {
 
 TestScreen::TestScreen() {
@@ -182,6 +184,15 @@ bool TestScreen::geometry(::Window window, int& x, int& y, int& width, int& heig
     width = a.width;
     height = a.height;
     return true;
+}
+
+std::string beside_program(const std::string& name) {
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string folder = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+    const std::size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+    return folder + name;
 }
 
 bool save_png(const diviva::PixelImage& image, const std::string& path) {

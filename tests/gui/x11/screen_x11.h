@@ -60,6 +60,8 @@ private:
     std::function<void()> idle_;
 };
 
+// A file beside the test program, for its screen captures.
+std::string beside_program(const std::string& name);
 // Writes the picture as a PNG; false when the file cannot be written.
 bool save_png(const diviva::PixelImage& image, const std::string& path);
 

@@ -235,7 +235,8 @@ TEST_F(EditorHostX11, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndE
 
     const Spot tl = on_screen({0, 0});
     const diviva::PixelImage shot = screen.capture(tl.x, tl.y, editor_width, editor_height);
-    const std::string path = capture_path.empty() ? "editor-x11-after-drag.png" : capture_path;
+    const std::string path =
+        capture_path.empty() ? x11_test::beside_program("editor-x11-after-drag.png") : capture_path;
     EXPECT_TRUE(x11_test::save_png(shot, path)) << path;
     std::printf("screen capture of the editor after the drag: %s\n", path.c_str());
 }
@@ -261,7 +262,7 @@ TEST_F(EditorHostX11, PresetMenuChoicesByKeyboardAndByMouseReachTheirListeners) 
     // The popup draws its rows: the highlighted fourth one is not the background.
     const diviva::PixelImage menu = screen.capture(x, y, w, h);
     EXPECT_NE(menu.at(w / 2, h * 7 / (2 * memory_menu_rows)), menu.at(w / 2, h / 2));
-    EXPECT_TRUE(x11_test::save_png(menu, "editor-x11-preset-menu.png"));
+    EXPECT_TRUE(x11_test::save_png(menu, x11_test::beside_program("editor-x11-preset-menu.png")));
     screen.press(XK_Return);
     screen.run(1500); // the factory fade is one second
     EXPECT_TRUE(screen.popups().empty());
@@ -319,8 +320,8 @@ TEST_F(EditorHostX11, AValueTypedIntoTheDisplayLands) {
         screen.press(XK_BackSpace);
     screen.type("70");
     const Spot field = on_screen({display_value_box.x - 40, display_value_box.y - 12});
-    EXPECT_TRUE(
-        x11_test::save_png(screen.capture(field.x, field.y, 80, 24), "editor-x11-typing.png"));
+    EXPECT_TRUE(x11_test::save_png(screen.capture(field.x, field.y, 80, 24),
+                                   x11_test::beside_program("editor-x11-typing.png")));
     screen.press(XK_Return);
     screen.run(300);
     EXPECT_EQ(param_display(line1_feedback).rfind("70", 0), 0u) << param_display(line1_feedback);
