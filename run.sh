@@ -19,7 +19,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
     # The window tests run in a virtual X display.
     xvfb
     # The Windows release archive.
-    zip)
+    zip
+    # The Linux editor is an X11 window (libX11 only); its tests drive it through XTEST.
+    libx11-dev libxtst-dev)
 
 ensure_packages() {
     local sudo=""
@@ -189,6 +191,37 @@ test_windows_gui() {
     return $status
 }
 
+# The toolkit's X11 window and the plug-in's editor in a host's X11 window, driven by real
+# input in the virtual display: the optimised build, the 50 opens under AddressSanitizer and
+# the waiting thread under ThreadSanitizer. A hang is a failure.
+test_linux_gui() {
+    start_virtual_display || return 1
+    local status=0 entry name program filter
+    export DISPLAY="$VIRTUAL_DISPLAY"
+    for entry in \
+        "release: the window|release/bin/moxidel-x11-wintest|*" \
+        "release: the editor in a host|release/bin/moxidel-x11-edtest|*" \
+        "ASan: 50 opens of the window|asan/bin/moxidel-x11-wintest|*Repeatedly*" \
+        "ASan: 50 opens of the editor|asan/bin/moxidel-x11-edtest|*FiftyTimes*" \
+        "TSan: the waiting thread and timers|tsan/bin/moxidel-x11-wintest|*WaitingThread*:*Timers*"; do
+        IFS='|' read -r name program filter <<<"$entry"
+        local dir=${program%%/*} plugin
+        plugin="$ROOT/build/$dir/plugin/moxidel.so"
+        [ "$dir" = release ] && plugin="$ROOT/dist/linux-x86_64/moxidel.so"
+        echo "== Linux X11 ($name) in display $DISPLAY"
+        if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 TSAN_OPTIONS=halt_on_error=1 \
+            MOXIDEL_PLUGIN="$plugin" \
+            timeout 300 "$ROOT/build/$program" --gtest_filter="$filter" \
+            >"$ROOT/build/$dir/x11-$(basename "$program")-$dir.log" 2>&1; then
+            status=1
+        fi
+        tail -n 3 "$ROOT/build/$dir/x11-$(basename "$program")-$dir.log"
+    done
+    unset DISPLAY
+    stop_virtual_display
+    return $status
+}
+
 # Copies what we ship into dist/.
 ship() {
     local dir=$1
@@ -209,19 +242,21 @@ cmd_test() {
     ensure_packages
     build_release
     echo "== optimised build"
-    run_ctest "$ROOT/build/release"
+    # The X11 tests need a display and run in their own step.
+    run_ctest "$ROOT/build/release" -LE x11
 
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
     configure_and_build "$ROOT/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOXIDEL_SANITIZE=address,undefined -DMOXIDEL_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        run_ctest "$ROOT/build/asan"
+        run_ctest "$ROOT/build/asan" -LE x11
 
     echo "== ThreadSanitizer build (tests that run threads)"
     configure_and_build "$ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOXIDEL_SANITIZE=thread -DMOXIDEL_BENCH=OFF
     TSAN_OPTIONS=halt_on_error=1 run_ctest "$ROOT/build/tsan" -R Concurrent
 
+    test_linux_gui
     test_windows
 }
 
@@ -238,6 +273,14 @@ cmd_demo() {
     "$bin/moxidel-skin-sheet" "$ROOT/out/skin"
     echo "The editor, built as a host gets it and drawn off-screen:"
     "$bin/moxidel-editor-shots" "$ROOT/out/editor"
+    # The real Linux editor window in a host's window, after a knob drag with real input.
+    start_virtual_display
+    DISPLAY="$VIRTUAL_DISPLAY" timeout 120 "$ROOT/build/release/bin/moxidel-x11-edtest" \
+        --capture "$ROOT/out/editor/linux.png" --gtest_filter='*ADragWithTheRealMouse*' \
+        "$ROOT/dist/linux-x86_64/moxidel.so" >"$ROOT/build/release/x11-demo.log" 2>&1 ||
+        echo "run.sh: the Linux editor capture failed (build/release/x11-demo.log)" >&2
+    stop_virtual_display
+    echo "$ROOT/out/editor/linux.png  (the Linux editor window in a host's X11 window)"
     "$bin/moxidel-demo-phrase" "$out/phrase.wav"
     echo "$out/phrase.wav  (the dry phrase: plucks and clicks)"
     # Factory programs by name, so the demo follows the bank's order.

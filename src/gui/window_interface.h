@@ -35,6 +35,10 @@ public:
     virtual void close_platform() = 0;
     // Editor thread, after the content size changed; may allocate.
     virtual void update_size() {}
+    // Editor thread (effEditIdle): handles what the platform queued for a window whose system
+    // has no event loop of its own to run it (X11); may allocate. Nothing where the system
+    // delivers its messages itself.
+    virtual void pump_events() {}
 
     // Editor thread, while building; not owned.
     void set_background_root(BackgroundNodeInterface* root);

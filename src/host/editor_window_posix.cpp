@@ -1,11 +1,12 @@
+#include "editor/editor_layout.h"
+#include "gui/x11/window_x11.h"
 #include "host/editor_window.h"
 
 namespace zevu {
 
-// Hosts on Linux embed X11 windows; until the toolkit has one, the plug-in offers no editor
-// rather than one that cannot open.
+// Hosts on Linux embed X11 windows: effEditOpen hands over the X window id.
 std::unique_ptr<diviva::WindowInterface> create_system_editor_window() {
-    return nullptr;
+    return std::make_unique<diviva::WindowX11>(diviva::Size{editor_size.width, editor_size.height});
 }
 
 } // namespace zevu

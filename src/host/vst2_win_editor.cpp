@@ -2,6 +2,7 @@
 
 #include "framework/gui_interface.h"
 #include "framework/host_gui_interface.h"
+#include "gui/window_interface.h"
 
 namespace zevu {
 
@@ -45,6 +46,11 @@ void Vst2WinEditor::close() {
 
 void Vst2WinEditor::idle() {
     if (update_flag_.exchange(false, std::memory_order_acquire)) update();
+    // Where the system has no event loop for the window (X11), its events and timers run here.
+    try {
+        if (diviva::WindowInterface* window = gui_->get_window()) window->pump_events();
+    } catch (...) {
+    }
 }
 
 void Vst2WinEditor::update() {

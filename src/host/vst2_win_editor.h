@@ -22,7 +22,8 @@ public:
     std::intptr_t open(void* parent);
     // Closes the GUI; its failures stay here.
     void close();
-    // On the window thread: runs update when one was posted since the last idle.
+    // On the window thread: runs update when one was posted since the last idle, then lets
+    // the window handle its queued events and timers.
     void idle();
     // Hands the GUI the pending tempo, if any.
     void update();

@@ -39,12 +39,8 @@ TEST_F(PluginTest, TheEffectRecord) {
     EXPECT_EQ(e()->numParams, 121);
     EXPECT_EQ(e()->numInputs, 2);
     EXPECT_EQ(e()->numOutputs, 2);
-    // The Windows libraries draw their editor in the host's window; the Linux one has none yet.
-#ifdef _WIN32
+    // Every build draws its editor in the host's window (a Win32 or an X11 child window).
     constexpr std::int32_t editor = vst2::effFlagsHasEditor;
-#else
-    constexpr std::int32_t editor = 0;
-#endif
     EXPECT_EQ(e()->flags, vst2::effFlagsCanReplacing | vst2::effFlagsCanMono | editor);
     EXPECT_EQ(e()->uniqueID, vst2::fourcc('M', 'x', 'D', 'l'));
     EXPECT_EQ(e()->uniqueID, 0x4D78446C);
