@@ -48,6 +48,10 @@ void FeedbackMatrix::set_sample_rate(float rate) {
         std::max(1, static_cast<int>(std::lround(LineFadeSeconds * rate / ControlBlock)));
     fade_pos_ = two_lines_ ? fade_blocks_ : 0;
     blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
+    hold_blocks_ =
+        std::max(1, static_cast<int>(std::lround(HoldFadeSeconds * rate / ControlBlock)));
+    hold_pos_ = sustain_ ? hold_blocks_ : 0;
+    hold_ = hold_prev_ = sustain_ ? 1.0f : 0.0f;
 }
 
 void FeedbackMatrix::advance_line2_fade() {
@@ -64,13 +68,28 @@ void FeedbackMatrix::advance_line2_fade() {
     blending_ = line2_ && (blend_ < 1.0f || blend_prev_ < 1.0f);
 }
 
+void FeedbackMatrix::advance_hold_fade() {
+    hold_prev_ = hold_;
+    const int goal = sustain_ ? hold_blocks_ : 0;
+    if (hold_pos_ == goal) return;
+    hold_pos_ += goal > hold_pos_ ? 1 : -1;
+    dirty_ = true;
+    // Exactly 0 and 1 at the ends, where the plain and the held matrices apply.
+    constexpr double pi = 3.14159265358979323846;
+    hold_ = hold_pos_ == hold_blocks_
+                ? 1.0f
+                : static_cast<float>(0.5 - 0.5 * std::cos(pi * hold_pos_ / hold_blocks_));
+}
+
 void FeedbackMatrix::control_update() {
     pos_ = 0;
     std::copy(m_, m_ + 4, m_prev_);
     std::copy(out_, out_ + 4, out_prev_);
     g_prev_ = g_;
+    w_prev_ = w_;
     ramping_ = false;
     advance_line2_fade();
+    advance_hold_fade();
     if (dirty_) {
         recompute();
         dirty_ = false;
@@ -83,9 +102,15 @@ void FeedbackMatrix::recompute() {
     float l0 = target_[0].level, l1 = target_[1].level;
     float g = g_target_;
     const float s = cross_target_;
-    if (sustain_) {
+    // Held: feedback 1 and the pre-delay cut; on the way, part of the way.
+    const float h = hold_;
+    if (h >= 1.0f) {
         a0 = a1 = 1.0f;
         g = 0.0f;
+    } else if (h > 0.0f) {
+        a0 += h * (1.0f - a0);
+        a1 += h * (1.0f - a1);
+        g *= 1.0f - h;
     }
     if (mute_[0]) l0 = 0.0f;
     if (mute_[1]) l1 = 0.0f;
@@ -104,62 +129,80 @@ void FeedbackMatrix::recompute() {
     out_[2] = pL1 * m_[2] + pL2 * m_[3];
     out_[3] = pR1 * m_[2] + pR2 * m_[3];
     g_ = g;
+    w_ = 1.0f - h;
     constexpr float step = 1.0f / ControlBlock;
     for (int k = 0; k < 4; ++k) {
         m_inc_[k] = (m_[k] - m_prev_[k]) * step;
         out_inc_[k] = (out_[k] - out_prev_[k]) * step;
     }
     g_inc_ = (g_ - g_prev_) * step;
+    w_inc_ = (w_ - w_prev_) * step;
 }
 
 void FeedbackMatrix::reset() {
     std::copy(m_, m_ + 4, m_prev_);
     std::copy(out_, out_ + 4, out_prev_);
     g_prev_ = g_;
+    w_prev_ = w_;
     std::fill(m_inc_, m_inc_ + 4, 0.0f);
     std::fill(out_inc_, out_inc_ + 4, 0.0f);
     g_inc_ = 0.0f;
+    w_inc_ = 0.0f;
     ramping_ = false;
     pos_ = 0;
     // A reset starts from silence: no fade is needed.
     fade_pos_ = two_lines_ ? fade_blocks_ : 0;
     blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
+    hold_pos_ = sustain_ ? hold_blocks_ : 0;
+    hold_ = hold_prev_ = sustain_ ? 1.0f : 0.0f;
     line2_ = two_lines_;
     blending_ = false;
 }
 
 void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,
                                 const float* L, const float* R, int len) {
-    // A held loop keeps its gains fixed: sustain is not ramped.
-    const bool ramp = ramping_ && !sustain_;
+    const bool ramp = ramping_;
     const float* m = ramp ? m_prev_ : m_;
     const float t0 = static_cast<float>(pos_);
     const float d0 = ramp ? m_inc_[0] : 0.0f, d1 = ramp ? m_inc_[1] : 0.0f;
     const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
+    // A held loop taking over or letting go: the input fades while the gains move, so the
+    // loop closes on a crossfade instead of a seam that clicks on every pass.
+    const bool input_moves = ramp && w_inc_ != 0.0f;
+    const float w0 = w_prev_, dw = w_inc_;
     if (!line2_) {
-        if (sustain_)
+        if (input_moves)
+            for (int j = 0; j < len; ++j) {
+                const float t = t0 + static_cast<float>(j);
+                y0[j] = (m[0] + d0 * t) * x0[j] + (w0 + dw * t) * (L[j] + R[j]);
+            }
+        else if (held_throughout())
             for (int j = 0; j < len; ++j)
-                y0[j] = m[0] * x0[j];
+                y0[j] = (m[0] + d0 * (t0 + j)) * x0[j];
         else
             for (int j = 0; j < len; ++j)
                 y0[j] = (m[0] + d0 * (t0 + j)) * x0[j] + L[j] + R[j];
         return;
     }
-    if (sustain_) {
+    if (held_throughout()) {
         for (int j = 0; j < len; ++j) {
-            y0[j] = m[0] * x0[j] + m[2] * x1[j];
-            y1[j] = m[3] * x1[j] + m[1] * x0[j];
+            const float t = t0 + static_cast<float>(j);
+            y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j];
+            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j];
         }
         return;
     }
-    if (blending_) {
+    if (blending_ || input_moves) {
         // The right tap sum moves from line 1 to line 2 with the blend.
-        const float rb = blend_prev_, rd = (blend_ - blend_prev_) / ControlBlock;
+        const float rb = blending_ ? blend_prev_ : 1.0f;
+        const float rd = blending_ ? (blend_ - blend_prev_) / ControlBlock : 0.0f;
+        const float wb = input_moves ? w0 : w_, wd = input_moves ? dw : 0.0f;
         for (int j = 0; j < len; ++j) {
             const float t = t0 + static_cast<float>(j);
-            const float r = rb + rd * t;
-            y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + L[j] + (1.0f - r) * R[j];
-            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + r * R[j];
+            const float r = rb + rd * t, w = wb + wd * t;
+            y0[j] =
+                (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + w * (L[j] + (1.0f - r) * R[j]);
+            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + w * r * R[j];
         }
         return;
     }

@@ -43,9 +43,11 @@ void settle(FeedbackMatrix& fm, const Settings& s) {
     fm.set_cross(s.cross);
     fm.set_predelay_gain(s.predelay);
     fm.set_sustain(s.sustain);
+    // The line-2 blend and the hold fade run over several blocks.
     do
         fm.control_update();
-    while (fm.line2_blend() != (s.two_lines ? 1.0f : 0.0f));
+    while (fm.line2_blend() != (s.two_lines ? 1.0f : 0.0f) ||
+           fm.hold() != (s.sustain ? 1.0f : 0.0f));
     fm.control_update();
 }
 
