@@ -83,6 +83,8 @@ int ControlInterface::handle_message(MessageInterface& message) {
             on_focus(true);
         }
         result = on_mouse_click(*m);
+    } else if (auto* m = dynamic_cast<MouseWheel*>(&message)) {
+        result = on_mouse_wheel(*m);
     } else if (auto* m = dynamic_cast<SetTimer*>(&message)) {
         result = on_set_timer(*m);
     } else if (auto* m = dynamic_cast<ClearTimer*>(&message)) {

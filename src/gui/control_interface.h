@@ -18,6 +18,7 @@ class KeyPressed;
 class MouseCapture;
 class MouseCaptureLost;
 class MouseClick;
+class MouseWheel;
 class MouseMove;
 class MouseRelease;
 class Notify;
@@ -50,6 +51,7 @@ public:
     virtual int on_capture_lost(MouseCaptureLost&) { return -1; }
     virtual int on_mouse_move(MouseMove&) { return -1; }
     virtual int on_mouse_click(MouseClick&) { return -1; }
+    virtual int on_mouse_wheel(MouseWheel&) { return -1; }
     virtual int on_set_timer(SetTimer& m);
     virtual int on_clear_timer(ClearTimer& m);
     virtual int on_notify(Notify&) { return -1; }

@@ -3,6 +3,7 @@
 #include "gui/event_listener_interface.h"
 #include "gui/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -198,6 +199,20 @@ int Knob::on_mouse_click(MouseClick& m) {
     pressed_ = started;
     invalidate();
     return started ? 0 : -1;
+}
+
+int Knob::on_mouse_wheel(MouseWheel& m) {
+    if (!enabled_ || behaviour_.get_mode() != PotBehaviour::Idle || m.notches == 0) return 0;
+    const double step = (m.modifiers & MouseClick::Shift) != 0 ? WheelFineStep : WheelStep;
+    const double goal = std::clamp(value_ + m.notches * step, 0.0, 1.0);
+    if (goal == value_) return 0;
+    std::size_t begun = 0;
+    while (begun < listeners_.size() && listeners_[begun]->begin_gesture(SourceUser))
+        ++begun;
+    if (begun == listeners_.size()) set_value_user(goal, SourceUser);
+    for (std::size_t i = 0; i < begun; ++i)
+        listeners_[i]->end_gesture(SourceUser);
+    return 0;
 }
 
 void Knob::end_press() {

@@ -73,6 +73,11 @@ public:
     int on_capture_lost(MouseCaptureLost& m) override;
     int on_mouse_move(MouseMove& m) override;
     int on_mouse_click(MouseClick& m) override;
+    // Each notch moves the value by a small step (a finer one with Shift), framed for the
+    // host as a gesture of its own; nothing while the knob is dragged or disabled.
+    int on_mouse_wheel(MouseWheel& m) override;
+    static constexpr double WheelStep = 1.0 / 128.0;
+    static constexpr double WheelFineStep = 1.0 / 1024.0;
     int on_notify(Notify& m) override;
 
 private:

@@ -52,6 +52,16 @@ public:
     int double_click;
 };
 
+// A turn of the mouse wheel over a control: whole notches, positive away from the user.
+class MouseWheel : public MessageDown, public MouseMessage {
+public:
+    MouseWheel(Point p, int turned, int mods = 0)
+        : MessageDown(point_box(p)), pos(p), notches(turned), modifiers(mods) {}
+    Point pos;
+    int notches;
+    int modifiers;
+};
+
 class MouseMove : public MessageDown, public MouseMessage {
 public:
     explicit MouseMove(Point p) : MessageDown(point_box(p)), pos(p) {}

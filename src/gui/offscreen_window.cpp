@@ -80,6 +80,11 @@ int OffscreenWindow::click(Point p, int buttons, int modifiers) {
     return deliver_mouse(m);
 }
 
+int OffscreenWindow::wheel(Point p, int notches, int modifiers) {
+    MouseWheel m(p, notches, modifiers);
+    return deliver_mouse(m);
+}
+
 int OffscreenWindow::move(Point p) {
     // Relative capture reports the motion away from the anchor, where the cursor is held.
     if (get_capture_handler() != nullptr && get_capture_mode() == MouseCapture::Relative) {

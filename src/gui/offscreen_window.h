@@ -41,6 +41,8 @@ public:
     // Input as the platform would deliver it.
     int click(Point p, int buttons, int modifiers = 0);
     int move(Point p);
+    // A wheel turned over a point, by whole notches (positive away from the user).
+    int wheel(Point p, int notches, int modifiers = 0);
     int tick(int timer_id, double time) { return deliver_timer(timer_id, time); }
     // The platform timers running, by id, with their periods in milliseconds.
     const std::map<int, int>& get_timer_periods() const { return periods_; }

@@ -108,7 +108,11 @@ int WindowInterface::deliver_timer(int id, double time) {
 }
 
 int WindowInterface::deliver_mouse(MessageDown& message) {
-    if (capture_handler_ != nullptr) return capture_handler_->handle_message(message);
+    if (capture_handler_ != nullptr) {
+        // A wheel turned during a drag belongs to no one: the drag has the mouse.
+        if (dynamic_cast<MouseWheel*>(&message) != nullptr) return 0;
+        return capture_handler_->handle_message(message);
+    }
     return control_root_ != nullptr ? control_root_->handle_message(message) : -1;
 }
 

@@ -686,3 +686,16 @@ TEST(CarvelleGui, AMemoryButtonMorphsTheEditorToItsMemory) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->get_children().size(), 9u);
 }
+
+TEST(CarvelleGui, TheWheelStepsAKnobsParameterWithinAHostGesture) {
+    EditorRig rig;
+    rig.open();
+    const float before = rig.normalized(line1_feedback);
+    rig.window.wheel(rig.centre_of(line1_feedback), 2);
+    rig.tick();
+    EXPECT_NEAR(rig.normalized(line1_feedback), before + 2 * Knob::WheelStep, 1e-6);
+    std::vector<std::string> sequence;
+    for (const auto& c : rig.host.calls)
+        if (c.index == line1_feedback) sequence.push_back(c.what + " " + std::to_string(c.priority));
+    EXPECT_EQ(sequence, (std::vector<std::string>{"claim 200", "change 200", "release 200"}));
+}

@@ -181,6 +181,51 @@ TEST(Knob, RefusedChangeEndsTheDrag) {
     EXPECT_TRUE(k.rig.window.get_timer_periods().empty());
 }
 
+TEST(Knob, TheWheelStepsTheValueAsAGestureOfItsOwn) {
+    struct Case {
+        const char* name;
+        double start;
+        int notches;
+        int modifiers;
+        double expected;
+    };
+    const Case cases[] = {
+        {"one notch up", 0.5, 1, 0, 0.5 + Knob::WheelStep},
+        {"three notches down", 0.5, -3, 0, 0.5 - 3 * Knob::WheelStep},
+        {"fine with Shift", 0.5, 2, MouseClick::Shift, 0.5 + 2 * Knob::WheelFineStep},
+        {"stops at the top", 1.0 - Knob::WheelStep / 2, 4, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        KnobRig k;
+        k.knob.set_value_program(c.start, 1);
+        k.rig.listener.changes.clear();
+        k.rig.window.wheel({50, 50}, c.notches, c.modifiers);
+        EXPECT_NEAR(k.knob.get_value(), c.expected, 1e-12) << c.name;
+        ASSERT_EQ(k.rig.listener.changes.size(), 1u) << c.name;
+        EXPECT_EQ(k.rig.listener.changes.back().second, 200) << c.name;
+        EXPECT_EQ(k.rig.listener.ended, (std::vector<int>{200})) << c.name;
+    }
+    // Nothing moves at the end of the range, while disabled, or while the knob is dragged.
+    KnobRig top;
+    top.knob.set_value_program(1.0, 1);
+    top.rig.listener.changes.clear();
+    top.rig.window.wheel({50, 50}, 1);
+    EXPECT_TRUE(top.rig.listener.changes.empty());
+    EXPECT_TRUE(top.rig.listener.ended.empty());
+    KnobRig off;
+    off.knob.disable();
+    off.rig.window.wheel({50, 50}, 1);
+    EXPECT_EQ(off.knob.get_value(), 0.0);
+    KnobRig held;
+    held.rig.window.click({50, 45}, MouseClick::Left);
+    held.rig.window.wheel({50, 50}, 5);
+    EXPECT_EQ(held.knob.get_value(), 0.0);
+    // Beside the knob the wheel reaches nothing.
+    KnobRig beside;
+    beside.rig.window.wheel({5, 5}, 1);
+    EXPECT_EQ(beside.knob.get_value(), 0.0);
+}
+
 TEST(Knob, LowerCornersSpinWhileHeld) {
     struct Case {
         Point click;

@@ -253,6 +253,20 @@ void WindowWin32::on_mouse(UINT message, WPARAM wparam, LPARAM lparam) {
     deliver_mouse(click);
 }
 
+void WindowWin32::on_wheel(WPARAM wparam, LPARAM lparam) {
+    // Fine-grained wheels send parts of a notch: they add up to whole ones.
+    wheel_rest_ += GET_WHEEL_DELTA_WPARAM(wparam);
+    const int notches = wheel_rest_ / WHEEL_DELTA;
+    wheel_rest_ -= notches * WHEEL_DELTA;
+    if (notches == 0) return;
+    const Point on_screen = message_point(lparam);
+    POINT p{on_screen.x, on_screen.y};
+    ScreenToClient(hwnd_, &p);
+    MouseWheel wheel({static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)}, notches,
+                     modifiers_of(GET_KEYSTATE_WPARAM(wparam)));
+    deliver_mouse(wheel);
+}
+
 void WindowWin32::on_paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(hwnd_, &paint);
@@ -319,6 +333,7 @@ LRESULT WindowWin32::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: on_mouse(message, wparam, lparam); return 0;
+    case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
     case WM_CAPTURECHANGED: on_capture_changed(); return 0;
     case WM_PAINT: on_paint(); return 0;
     case WM_DESTROY: {

@@ -54,6 +54,7 @@ private:
     static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam);
     void on_mouse(UINT message, WPARAM wparam, LPARAM lparam);
+    void on_wheel(WPARAM wparam, LPARAM lparam);
     Point relative_motion(Point pos);
     void on_paint();
     void on_capture_changed();
@@ -70,6 +71,7 @@ private:
     bool capture_thread_known_ = false;
     DWORD capture_time_ = 0;
     DWORD last_warp_time_ = 0;
+    int wheel_rest_ = 0; // wheel delta short of a whole notch
     bool cursor_hidden_ = false;
     bool counted_ = false;
     RenderingBufferWin32* buffer_;

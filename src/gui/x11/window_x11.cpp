@@ -284,8 +284,15 @@ Point WindowX11::relative_motion(Point pos) {
 
 void WindowX11::on_button(const XButtonEvent& event) {
     const int bit = button_bit(event.button);
-    // The wheel's buttons (4 to 7) are no clicks.
-    if (bit == 0) return;
+    // The wheel's buttons (4 up, 5 down; 6 and 7 sideways, unused) are no clicks.
+    if (bit == 0) {
+        if (event.type == ButtonPress && (event.button == Button4 || event.button == Button5)) {
+            MouseWheel wheel({event.x, event.y}, event.button == Button4 ? 1 : -1,
+                             modifiers_of(event.state));
+            deliver_mouse(wheel);
+        }
+        return;
+    }
     const bool press = event.type == ButtonPress;
     // A click outside the edit field takes the focus from it, which confirms the edit.
     if (press && line_editor_->is_active()) line_editor_->stop(true);

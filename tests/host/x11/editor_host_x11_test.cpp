@@ -241,6 +241,33 @@ TEST_F(EditorHostX11, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndE
     std::printf("screen capture of the editor after the drag: %s\n", path.c_str());
 }
 
+TEST_F(EditorHostX11, TheWheelOverAKnobStepsItsParameterAsAGesture) {
+    open_editor();
+    const Spot knob = on_screen(line1_feedback_knob);
+    screen.move_to(knob.x, knob.y);
+    screen.run(40);
+    calls.clear();
+    const float before = effect()->getParameter(effect(), line1_feedback);
+    // Two notches up (button 4), one down (button 5).
+    for (unsigned b : {4u, 4u, 5u}) {
+        screen.button(b, true);
+        screen.button(b, false);
+        screen.run(60);
+    }
+    const float after = effect()->getParameter(effect(), line1_feedback);
+    EXPECT_NEAR(after, before + 1.0f / 128.0f, 1e-6f);
+    int begins = 0, ends = 0, automates = 0;
+    for (const HostCall& c : calls) {
+        EXPECT_EQ(c.index, line1_feedback);
+        begins += c.opcode == vst2::audioMasterBeginEdit;
+        ends += c.opcode == vst2::audioMasterEndEdit;
+        automates += c.opcode == vst2::audioMasterAutomate;
+    }
+    EXPECT_EQ(begins, 3) << "each notch is a gesture";
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(automates, 3);
+}
+
 TEST_F(EditorHostX11, HostAutomationIsDrawnWithoutInput) {
     open_editor();
     const diviva::PixelImage before = grab(line1_feedback_knob, 14);
