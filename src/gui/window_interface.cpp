@@ -116,6 +116,14 @@ int WindowInterface::deliver_mouse(MessageDown& message) {
     return control_root_ != nullptr ? control_root_->handle_message(message) : -1;
 }
 
+void WindowInterface::lose_capture() {
+    if (MessageHandlerInterface* holder = get_capture_handler()) {
+        release_capture();
+        MouseCaptureLost lost;
+        holder->handle_message(lost);
+    }
+}
+
 void WindowInterface::begin_text_input(MessageHandlerInterface* requester,
                                        const std::string& text) {
     text_requester_ = requester;

@@ -73,6 +73,9 @@ public:
     void set_capture(MessageHandlerInterface* handler, int mode, Point anchor);
     // Editor thread; wait-free.
     void release_capture();
+    // Editor thread: the system took the mouse away (or the window is going): the capture ends
+    // and its holder hears of it; no allocation.
+    void lose_capture();
     // Editor thread; wait-free: the holder, not owned; null when none.
     MessageHandlerInterface* get_capture_handler() const { return capture_handler_; }
     // Editor thread; wait-free.

@@ -290,11 +290,7 @@ void WindowWin32::on_paint() {
 
 void WindowWin32::on_capture_changed() {
     show_cursor_again();
-    if (MessageHandlerInterface* holder = get_capture_handler()) {
-        release_capture();
-        MouseCaptureLost lost;
-        holder->handle_message(lost);
-    }
+    lose_capture();
 }
 
 void WindowWin32::on_destroy() {

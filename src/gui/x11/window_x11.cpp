@@ -165,11 +165,7 @@ void WindowX11::close_platform() {
 
 void WindowX11::forget_window() {
     end_grab();
-    if (MessageHandlerInterface* holder = get_capture_handler()) {
-        release_capture();
-        MouseCaptureLost lost;
-        holder->handle_message(lost);
-    }
+    lose_capture();
 }
 
 void WindowX11::on_destroyed() {

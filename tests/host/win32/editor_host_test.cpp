@@ -2,6 +2,7 @@
 // editor in a frame window of its own, drags a knob with real mouse input (SendInput) and checks
 // what the plug-in told it. Runs under Wine in a virtual display.
 #include "gui/win32/screen_win32.h"
+#include "support/edit_gestures.h"
 #include "vst2/vst2_abi.h"
 
 #include <gtest/gtest.h>
@@ -236,19 +237,12 @@ TEST_F(EditorHost, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndEndE
         sequence += std::to_string(c.opcode) + ":" + std::to_string(c.index) + " ";
     EXPECT_EQ(calls.front().opcode, vst2::audioMasterBeginEdit) << sequence;
     EXPECT_EQ(calls.front().index, line1_feedback);
-    int begins = 0, ends = 0, automates = 0;
-    bool ended = false;
-    for (const HostCall& c : calls) {
-        EXPECT_EQ(c.index, line1_feedback);
-        begins += c.opcode == vst2::audioMasterBeginEdit;
-        ends += c.opcode == vst2::audioMasterEndEdit;
-        if (c.opcode == vst2::audioMasterEndEdit) ended = true;
-        // A release glide may still report after the end; the drag reports before it.
-        if (c.opcode == vst2::audioMasterAutomate && !ended) ++automates;
-    }
-    EXPECT_EQ(begins, 1);
-    EXPECT_EQ(ends, 1);
-    EXPECT_GT(automates, 0);
+    // A release glide may still report after the end; the drag reports inside it.
+    const edit_gestures::Count n = edit_gestures::count(calls, line1_feedback);
+    EXPECT_FALSE(n.other_index) << sequence;
+    EXPECT_EQ(n.begins, 1);
+    EXPECT_EQ(n.ends, 1);
+    EXPECT_GT(n.automates_inside, 0);
     EXPECT_FLOAT_EQ(calls.back().opcode == vst2::audioMasterAutomate ? calls.back().value : after,
                     after);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/x11/screen_x11.h"
+#include "support/edit_gestures.h"
 #include "vst2/vst2_abi.h"
 
 #include <X11/Xlib.h>
@@ -217,19 +218,12 @@ TEST_F(EditorHostX11, ADragWithTheRealMouseAutomatesTheParameterBetweenBeginAndE
 
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().opcode, vst2::audioMasterBeginEdit);
-    int begins = 0, ends = 0, automates = 0;
-    bool ended = false;
-    for (const HostCall& c : calls) {
-        EXPECT_EQ(c.index, line1_feedback);
-        begins += c.opcode == vst2::audioMasterBeginEdit;
-        ends += c.opcode == vst2::audioMasterEndEdit;
-        if (c.opcode == vst2::audioMasterEndEdit) ended = true;
-        // A release glide may still report after the end; the drag reports before it.
-        if (c.opcode == vst2::audioMasterAutomate && !ended) ++automates;
-    }
-    EXPECT_EQ(begins, 1);
-    EXPECT_EQ(ends, 1);
-    EXPECT_GT(automates, 0);
+    // A release glide may still report after the end; the drag reports inside it.
+    const edit_gestures::Count n = edit_gestures::count(calls, line1_feedback);
+    EXPECT_FALSE(n.other_index);
+    EXPECT_EQ(n.begins, 1);
+    EXPECT_EQ(n.ends, 1);
+    EXPECT_GT(n.automates_inside, 0);
     EXPECT_NE(grab(line1_feedback_knob, 14).pixels, knob_before.pixels)
         << "the knob is drawn turned";
 
@@ -256,16 +250,12 @@ TEST_F(EditorHostX11, TheWheelOverAKnobStepsItsParameterAsAGesture) {
     }
     const float after = effect()->getParameter(effect(), line1_feedback);
     EXPECT_NEAR(after, before + 1.0f / 128.0f, 1e-6f);
-    int begins = 0, ends = 0, automates = 0;
-    for (const HostCall& c : calls) {
-        EXPECT_EQ(c.index, line1_feedback);
-        begins += c.opcode == vst2::audioMasterBeginEdit;
-        ends += c.opcode == vst2::audioMasterEndEdit;
-        automates += c.opcode == vst2::audioMasterAutomate;
-    }
-    EXPECT_EQ(begins, 3) << "each notch is a gesture";
-    EXPECT_EQ(ends, 3);
-    EXPECT_EQ(automates, 3);
+    const edit_gestures::Count n = edit_gestures::count(calls, line1_feedback);
+    EXPECT_FALSE(n.other_index);
+    EXPECT_EQ(n.begins, 3) << "each notch is a gesture";
+    EXPECT_EQ(n.ends, 3);
+    EXPECT_EQ(n.automates_inside, 3);
+    EXPECT_EQ(n.automates, 3);
 }
 
 TEST_F(EditorHostX11, HostAutomationIsDrawnWithoutInput) {
