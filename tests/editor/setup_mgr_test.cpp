@@ -66,7 +66,19 @@ TEST(SetupMenu, OptionalSectionsAreLeftOutWhenSwitchedOff) {
     EXPECT_EQ(menu, expected);
 }
 
+namespace {
+// Counts the menu requests a control sends up.
+struct MenuRequestCounter : diviva::DefaultEventListener {
+    int requests = 0;
+    void before_message(diviva::MessageInterface& m) override {
+        requests += dynamic_cast<diviva::MenuRequest*>(&m) != nullptr;
+    }
+};
+} // namespace
+
 TEST(SetupMenu, InitRefusesMissingLinksAndASecondCall) {
+    // Outlives the rig, whose button calls it until the window is gone.
+    MenuRequestCounter counter;
     SetupRig rig;
     ASSERT_EQ(rig.init_result, 0);
     EXPECT_EQ(rig.setup.init(&rig.gui, rig.bindings, &rig.button, &rig.jump), -1);
@@ -84,17 +96,9 @@ TEST(SetupMenu, InitRefusesMissingLinksAndASecondCall) {
         EXPECT_EQ(setup.open_menu(), -1);
     }
     // The refused second call attached nothing more: one press, one menu request.
-    int requests = 0;
-    struct Counter : diviva::DefaultEventListener {
-        int* n;
-        explicit Counter(int* c) : n(c) {}
-        void before_message(diviva::MessageInterface& m) override {
-            *n += dynamic_cast<diviva::MenuRequest*>(&m) != nullptr;
-        }
-    } counter(&requests);
     rig.button.push_back_listener(&counter);
     rig.click(SetupRig::ButtonAt);
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(counter.requests, 1);
 }
 
 TEST(SetupMenu, AutoBindShowsItsTargetAndArmsTheManager) {
