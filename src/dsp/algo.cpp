@@ -1,5 +1,6 @@
 #include "dsp/algo.h"
 
+#include "dsp/finite_guard.h"
 #include "dsp/take_flag.h"
 #include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
@@ -173,6 +174,13 @@ void Algo::apply_global_state() {
     matrix_.set_cross(static_cast<float>(fdbk_sep_->get_output()));
 }
 
+void Algo::clear_signal() {
+    taps_.clear_signal();
+    for (DelayLine& l : lines_)
+        l.clear_signal();
+    signal_fault_ = false;
+}
+
 void Algo::run_lines(int at, int len) {
     // The returns of the whole block are ready; the matrix writes the lines' inputs and builds
     // the output piece by piece, cut where a ring wraps.
@@ -214,6 +222,7 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
             countdown_ = ControlBlock;
             fdbk_sep_->control_update(ControlBlock);
             if (take_flag(apply_pending_)) apply_global_state();
+            if (signal_fault_) clear_signal();
             line2_runs_ = matrix_.line2_runs_next();
             taps_.control_update(ControlBlock);
             lines_[0].control_update(ControlBlock);
@@ -227,6 +236,11 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         const int len = std::min(countdown_, frames - p);
         taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);
         run_lines(ControlBlock - countdown_, len);
+        // The input is cleaned on the way in, so this only catches a runaway inside: its
+        // samples leave as silence and the signal state is cleared at the next control block.
+        const bool bad_l = zero_nonfinite(work_l_, len);
+        const bool bad_r = zero_nonfinite(work_r_, len);
+        if (bad_l || bad_r) signal_fault_ = true;
         if (stereo_out) {
             for (int j = 0; j < len; ++j) {
                 if constexpr (Adding) {

@@ -73,6 +73,8 @@ private:
     template <bool Adding> int process(float** outputs, float** inputs, int frames);
     void apply_global_state();
     void run_lines(int at, int len);
+    // Audio thread, at a control block: every ring and stage memory back to silence.
+    void clear_signal();
     int flags() const;
     bool ask_can_tempo();
 
@@ -91,6 +93,8 @@ private:
     // Line 2 runs in the current control block: two-line mode, or line 2 still fading out
     // (audio thread only).
     bool line2_runs_ = false;
+    // The last output held a non-finite sample (audio thread only).
+    bool signal_fault_ = false;
 
     StereoTapDelay taps_;
     std::array<DelayLine, 2> lines_;

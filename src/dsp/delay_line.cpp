@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -117,6 +118,14 @@ void DelayLine::resync() {
     filter_.resync();
     distortion_.resync();
     dirty_.store(true, std::memory_order_release);
+}
+
+void DelayLine::clear_signal() {
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    std::fill(std::begin(stage_), std::end(stage_), 0.0f);
+    filter_.clear_signal();
+    distortion_.clear_signal();
+    shelf_.clear_signal();
 }
 
 void DelayLine::reset() {

@@ -38,6 +38,9 @@ public:
     void resync();
     // Everything back to silence at the current settings, with no glide.
     void reset();
+    // Audio thread, between control blocks; silences the ring and the stages' memories but
+    // keeps every LFO, glide and setting, as if the line had been fed silence for long.
+    void clear_signal();
 
     // Computes the whole control block's return (filter, distortion, shelf) at its start. Every
     // read lies at least a block back (MinDelay), so it is all written already; working on the

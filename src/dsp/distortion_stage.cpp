@@ -80,6 +80,12 @@ void DistortionStage::recompute(bool force) {
     old_fold_step_ = prev_fold_gain_ / ControlBlock;
 }
 
+void DistortionStage::clear_signal() {
+    in_rms_.clear();
+    out_rms_.clear();
+    out_gain_ = prev_out_gain_ = 1.0f;
+}
+
 void DistortionStage::clear() {
     in_rms_.clear();
     out_rms_.clear();

@@ -26,6 +26,8 @@ public:
     void control_update(int n);
     void resync() { level_lfo_->update_period(); }
     void clear();
+    // Audio thread; forgets the level followers and the gain they set, keeping the LFO.
+    void clear_signal();
     void process(float* buf, int len);
 
     float output_gain() const { return out_gain_; }

@@ -108,6 +108,11 @@ void FilterStage::clear() {
     x1_ = x2_ = y1_ = y2_ = 0.0f;
 }
 
+void FilterStage::clear_signal() {
+    x1_ = x2_ = y1_ = y2_ = 0.0f;
+    outgoing_.x1 = outgoing_.x2 = outgoing_.y1 = outgoing_.y2 = 0.0f;
+}
+
 void FilterStage::take_type() {
     type_ = static_cast<int>(std::lround(type_param_->get_value()));
 }

@@ -30,6 +30,8 @@ public:
     void control_update(int n);
     void resync();
     void clear();
+    // Audio thread; forgets the signal history (this filter's and a fading one's) only.
+    void clear_signal();
 
     // From the line's ring (a piece that never wraps) into the stage buffer.
     void process_from(const float* in, float* out, int len);

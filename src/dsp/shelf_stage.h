@@ -22,6 +22,8 @@ public:
     void set_sample_rate(float rate);
     void control_update(int n);
     void clear();
+    // Audio thread; forgets the signal history only.
+    void clear_signal() { x1_ = y1_ = 0.0f; }
     void process(float* buf, int len);
     // Two lines' shelves over their buffers at once, the same samples as one after the other.
     static void process_pair(ShelfStage& a, float* buf_a, ShelfStage& b, float* buf_b, int len);

@@ -1,6 +1,7 @@
 #include "dsp/stereo_tap_delay.h"
 
 #include "dsp/control_block.h"
+#include "dsp/finite_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,10 @@ void StereoTapDelay::clear() {
         t.reset();
 }
 
+void StereoTapDelay::clear_signal() {
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+}
+
 void StereoTapDelay::resync() {
     for (TapUnit& t : taps_)
         t.resync();
@@ -64,8 +69,8 @@ void StereoTapDelay::process(float* L, float* R, const float* inL, const float* 
     float* ring = ring_.data();
     for (int j = 0; j < len; ++j) {
         const int i = (write_ + j) & mask_;
-        ring[2 * i] = inL[j];
-        ring[2 * i + 1] = inR[j];
+        ring[2 * i] = finite_or_zero(inL[j]);
+        ring[2 * i + 1] = finite_or_zero(inR[j]);
     }
     bool any = false;
     for (TapUnit& t : taps_)

@@ -26,6 +26,8 @@ public:
     // Writes len input frames and leaves the tap sum in L and R (zeros when no tap sounds).
     void process(float* L, float* R, const float* inL, const float* inR, int len);
     void clear();
+    // Audio thread; silences the ring and nothing else, so the taps keep their glides and LFOs.
+    void clear_signal();
     void resync();
 
     TapUnit& tap(int i) { return taps_[static_cast<std::size_t>(i)]; }

@@ -180,9 +180,9 @@ void Vst2Plugin::start_stage2() {
         current_values_[static_cast<std::size_t>(i)].store(algo_->use_param(i)->get_normalized(),
                                                            std::memory_order_relaxed);
     // A new instance sounds like its current program, so what the host shows, saves and
-    // plays agree from the start.
+    // plays agree from the start. Nobody changed anything: nothing is echoed to MIDI.
     const ProgramSlot first = bank_.use_program(get_current_program());
-    if (first.get_nbr_params() > 0) apply_program(first, PriorityProgram, true, false);
+    if (first.get_nbr_params() > 0) load_slot(first);
     if (gui_ != nullptr) gui_->set_default_state();
 }
 
@@ -227,16 +227,21 @@ bool Vst2Plugin::change_param_automated(int index, float value, int priority) {
     return changed;
 }
 
+void Vst2Plugin::load_slot(const ProgramSlot& slot) {
+    bank_.set_program(get_current_program(), slot);
+    algo_->set_program_name(slot.get_name());
+    algo_->load_program(slot);
+    const int n = std::min(slot.get_nbr_params(), num_params());
+    for (int i = 0; i < n; ++i)
+        current_values_[static_cast<std::size_t>(i)].store(slot.get_param(i),
+                                                           std::memory_order_relaxed);
+}
+
 void Vst2Plugin::apply_program(const ProgramSlot& slot, int priority, bool release_after,
                                bool automate) {
     const double now = priorities_.now();
     const int n = slot.get_nbr_params();
-    bank_.set_program(get_current_program(), slot);
-    algo_->set_program_name(slot.get_name());
-    algo_->load_program(slot);
-    for (int i = 0; i < std::min(n, num_params()); ++i)
-        current_values_[static_cast<std::size_t>(i)].store(slot.get_param(i),
-                                                           std::memory_order_relaxed);
+    load_slot(slot);
     for (int i = 0; i < std::min(n, num_params()); ++i) {
         if (!priorities_.at(i).claim(priority, now)) continue;
         const float v = slot.get_param(i);

@@ -99,6 +99,8 @@ private:
     // A host rate, from either of the two opcodes that carry one; others are ignored.
     void set_sample_rate(float rate);
     void update_automation_threshold();
+    // Host thread; allocates. The slot becomes the current program and sounds, telling nobody.
+    void load_slot(const ProgramSlot& slot);
     // The current program's values live in atomics while parameters change on any thread; the
     // bank's slot is brought up to date before the bank is read.
     void sync_current_program();

@@ -36,12 +36,14 @@ struct HostState {
     // Automation and edit framing in order: (opcode, index).
     std::vector<std::pair<int, int>> edits;
     int display_updates = 0;
+    // MIDI events the plug-in sent to the host.
+    std::size_t midi_out = 0;
     vst2::VstTimeInfo time{};
 };
 HostState* state = nullptr;
 
 std::intptr_t VST2_CALL host_cb(vst2::AEffect*, std::int32_t op, std::int32_t index, std::intptr_t,
-                                void*, float opt) {
+                                void* ptr, float opt) {
     switch (op) {
     case vst2::audioMasterVersion: return 2400;
     case vst2::audioMasterAutomate:
@@ -51,6 +53,9 @@ std::intptr_t VST2_CALL host_cb(vst2::AEffect*, std::int32_t op, std::int32_t in
     case vst2::audioMasterBeginEdit:
     case vst2::audioMasterEndEdit: state->edits.emplace_back(op, index); return 1;
     case vst2::audioMasterUpdateDisplay: ++state->display_updates; return 1;
+    case vst2::audioMasterProcessEvents:
+        if (ptr != nullptr) state->midi_out += static_cast<vst2::VstEvents*>(ptr)->numEvents;
+        return 1;
     case vst2::audioMasterGetNumAutomatableParameters: return state->automatable;
     case vst2::audioMasterGetParameterQuantization: return state->quantization;
     case vst2::audioMasterGetDirectory: return reinterpret_cast<std::intptr_t>(state->directory);
@@ -132,6 +137,21 @@ TEST_F(PluginFixture, AutomatedChangesTellTheHost) {
     EXPECT_GT(host.display_updates, 0);
     EXPECT_FALSE(plugin->change_param_automated(Fdbk, 0.1f, 100));
     EXPECT_EQ(host.automated.size(), 1u);
+}
+
+// A new instance loads its first program without echoing it to MIDI: nobody changed anything.
+// A program the host chooses is echoed, as any program change is.
+TEST_F(PluginFixture, OnlyAChosenProgramIsEchoedToMidi) {
+    std::vector<float> in(512, 0.0f), out_l(512), out_r(512);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {out_l.data(), out_r.data()};
+    effect->dispatcher(effect, vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+    effect->processReplacing(effect, inputs, outputs, 512);
+    effect->processReplacing(effect, inputs, outputs, 512);
+    EXPECT_EQ(host.midi_out, 0u);
+    effect->dispatcher(effect, vst2::effSetProgram, 0, 1, nullptr, 0.0f);
+    effect->processReplacing(effect, inputs, outputs, 512);
+    EXPECT_GT(host.midi_out, 0u);
 }
 
 TEST_F(HostFixture, MainRefusesAHostAnsweringVersionZero) {
