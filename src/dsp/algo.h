@@ -25,7 +25,7 @@ class Algo : public zevu::DspInterface,
              public zevu::NotifierInterface,
              public zevu::PluginInternal {
 public:
-    using FdbkSepModifier = LfoOffsetModifier<0.0, 1.0>;
+    using FdbkSepModifier = LfoOffsetModifier<UnitLimits>;
     static constexpr int ParamCount = 121;
     static constexpr int FlagsIndex = 0, TempoIndex = 1, PredelayIndex = 2;
 

@@ -20,8 +20,11 @@ class TimeUnitConverter;
 class DelayLine : public zevu::NotifiedInterface, public zevu::NotifierInterface {
 public:
     using PanModifier = LfoPanModifier;
-    using TimeModifier = LfoScaleModifier<0.0078125, 4.0>;
-    using FdbkModifier = LfoOffsetModifier<0.0, 1.0>;
+    struct TimeLimits {
+        static constexpr double lo = 0.0078125, hi = 4.0;
+    };
+    using TimeModifier = LfoScaleModifier<TimeLimits>;
+    using FdbkModifier = LfoOffsetModifier<UnitLimits>;
     // A block's return is read whole at its start, so every read lies at least a block back.
     static constexpr int MinDelay = ControlBlock;
     static constexpr double MaxGlideSpeed = 2.0;

@@ -13,7 +13,7 @@
 // distortion 0, which makes it the feedback loop's safety limiter.
 class DistortionStage : public zevu::NotifiedInterface, public zevu::NotifierInterface {
 public:
-    using LvlModifier = LfoOffsetModifier<0.0, 1.0>;
+    using LvlModifier = LfoOffsetModifier<UnitLimits>;
     static constexpr float RmsCeiling = 0.75f;
 
     DistortionStage();

@@ -14,9 +14,18 @@
 // the outgoing filter keeps running for TypeFadeSeconds while its output fades out.
 class FilterStage : public zevu::NotifiedInterface, public zevu::NotifierInterface {
 public:
-    using CutoffModifier = LfoOctaveModifier<40.0, 10240.0>;
-    using ResoModifier = LfoOctaveModifier<0.0625, 16.0>;
-    using QModifier = LfoOctaveModifier<0.1, 10.0>;
+    struct CutoffLimits {
+        static constexpr double lo = 40.0, hi = 10240.0;
+    };
+    struct ResoLimits {
+        static constexpr double lo = 0.0625, hi = 16.0;
+    };
+    struct QLimits {
+        static constexpr double lo = 0.1, hi = 10.0;
+    };
+    using CutoffModifier = LfoOctaveModifier<CutoffLimits>;
+    using ResoModifier = LfoOctaveModifier<ResoLimits>;
+    using QModifier = LfoOctaveModifier<QLimits>;
     enum Type { LowPass, HighPass, Resonator, BandPass };
     static constexpr double TypeFadeSeconds = 0.02;
 

@@ -4,6 +4,8 @@
 // the narrower paths' own (no fused multiply-add), so the result is the same to the bit.
 #include "dsp/float4.h"
 
+#include <immintrin.h>
+
 using Float8 = float __attribute__((vector_size(32)));
 using Int8 = int __attribute__((vector_size(32)));
 
@@ -36,8 +38,15 @@ inline Float8 load8(const float* p) {
 
 // Segment k's polynomial at u for eight lanes, the coefficients picked from registers.
 inline Float8 eval8(const HermiteTable16& t, Int8 k, Float8 u) {
+    // Segments 0..7 from the first register, 8..15 from the second, by the index's bit 3.
+    const __m256i index = reinterpret_cast<__m256i>(k);
+    const __m256 upper = reinterpret_cast<__m256>(_mm256_slli_epi32(index, 28));
     auto pick = [&](int p) {
-        return __builtin_shuffle(load8(t.power(p)), load8(t.power(p) + 8), k);
+        const __m256 lo =
+            _mm256_permutevar8x32_ps(reinterpret_cast<__m256>(load8(t.power(p))), index);
+        const __m256 hi =
+            _mm256_permutevar8x32_ps(reinterpret_cast<__m256>(load8(t.power(p) + 8)), index);
+        return reinterpret_cast<Float8>(_mm256_blendv_ps(lo, hi, upper));
     };
     return ((pick(3) * u + pick(2)) * u + pick(1)) * u + pick(0);
 }

@@ -124,8 +124,8 @@ namespace {
 // Frames of the interleaved ring, four at a time: left and right of frames i..i+3.
 inline void load_frames4(const float* ring, int i, Float4& l, Float4& r) {
     const Float4 a = load4(ring + 2 * i), b = load4(ring + 2 * i + 4);
-    l = __builtin_shuffle(a, b, Int4{0, 2, 4, 6});
-    r = __builtin_shuffle(a, b, Int4{1, 3, 5, 7});
+    l = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+    r = __builtin_shufflevector(a, b, 1, 3, 5, 7);
 }
 
 } // namespace
@@ -212,14 +212,14 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                     w[lane] = frames(j + lane, f[lane]);
                 // Rows (L0 R0 L1 R1) per lane, turned into one vector per column.
                 const Float4 r0 = load4(f[0]), r1 = load4(f[1]), r2 = load4(f[2]), r3 = load4(f[3]);
-                const Float4 a = __builtin_shuffle(r0, r1, Int4{0, 4, 1, 5});
-                const Float4 b = __builtin_shuffle(r2, r3, Int4{0, 4, 1, 5});
-                const Float4 c = __builtin_shuffle(r0, r1, Int4{2, 6, 3, 7});
-                const Float4 d = __builtin_shuffle(r2, r3, Int4{2, 6, 3, 7});
-                const Float4 l0 = __builtin_shuffle(a, b, Int4{0, 1, 4, 5});
-                const Float4 rr0 = __builtin_shuffle(a, b, Int4{2, 3, 6, 7});
-                const Float4 l1 = __builtin_shuffle(c, d, Int4{0, 1, 4, 5});
-                const Float4 rr1 = __builtin_shuffle(c, d, Int4{2, 3, 6, 7});
+                const Float4 a = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+                const Float4 b = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+                const Float4 c = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+                const Float4 d = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+                const Float4 l0 = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+                const Float4 rr0 = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+                const Float4 l1 = __builtin_shufflevector(c, d, 0, 1, 4, 5);
+                const Float4 rr1 = __builtin_shufflevector(c, d, 2, 3, 6, 7);
                 l = l0 + w * (l1 - l0);
                 r = rr0 + w * (rr1 - rr0);
             },

@@ -14,8 +14,11 @@ class TimeUnitConverter;
 // changes ramp across the control block.
 class TapUnit : public zevu::NotifiedInterface, public zevu::NotifierInterface {
 public:
-    using TimeModifier = LfoScaleModifier<0.0, 4.0>;
-    using LvlModifier = LfoScaleModifier<0.0, 1.0>;
+    struct TimeLimits {
+        static constexpr double lo = 0.0, hi = 4.0;
+    };
+    using TimeModifier = LfoScaleModifier<TimeLimits>;
+    using LvlModifier = LfoScaleModifier<UnitLimits>;
     using PanModifier = LfoPanModifier;
     static constexpr double MaxGlideSpeed = 1.25;
 

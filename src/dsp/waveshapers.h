@@ -39,14 +39,14 @@ inline void gather(const HermiteTable16& t, Int4 k, Float4& c0, Float4& c1, Floa
                    Float4& c3) {
     const Float4 r0 = load4(t.segment(k[0])), r1 = load4(t.segment(k[1]));
     const Float4 r2 = load4(t.segment(k[2])), r3 = load4(t.segment(k[3]));
-    const Float4 a = __builtin_shuffle(r0, r1, Int4{0, 4, 1, 5});
-    const Float4 b = __builtin_shuffle(r2, r3, Int4{0, 4, 1, 5});
-    const Float4 c = __builtin_shuffle(r0, r1, Int4{2, 6, 3, 7});
-    const Float4 d = __builtin_shuffle(r2, r3, Int4{2, 6, 3, 7});
-    c0 = __builtin_shuffle(a, b, Int4{0, 1, 4, 5});
-    c1 = __builtin_shuffle(a, b, Int4{2, 3, 6, 7});
-    c2 = __builtin_shuffle(c, d, Int4{0, 1, 4, 5});
-    c3 = __builtin_shuffle(c, d, Int4{2, 3, 6, 7});
+    const Float4 a = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Float4 b = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Float4 c = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Float4 d = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    c0 = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    c1 = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+    c2 = __builtin_shufflevector(c, d, 0, 1, 4, 5);
+    c3 = __builtin_shufflevector(c, d, 2, 3, 6, 7);
 }
 
 inline Float4 eval4(const HermiteTable16& t, Int4 k, Float4 u) {

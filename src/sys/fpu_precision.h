@@ -13,7 +13,7 @@ public:
     ScopedFpuPrecision& operator=(const ScopedFpuPrecision&) = delete;
 
 private:
-    unsigned saved_ = 0;
+    [[maybe_unused]] unsigned saved_ = 0; // only the x87 builds keep it
 };
 
 } // namespace sys

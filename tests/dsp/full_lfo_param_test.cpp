@@ -1,6 +1,9 @@
 #include "dsp/control_block.h"
+#include "dsp/delay_line.h"
+#include "dsp/filter_stage.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
+#include "dsp/tap_unit.h"
 #include "framework/time_unit_converter.h"
 #include "support/test_params.h"
 
@@ -16,8 +19,8 @@ using testing_support::name_of;
 
 namespace {
 
-using CutoffLfo = zevu::FullLfoParam<LfoOctaveModifier<40.0, 10240.0>>;
-using FdbkLfo = zevu::FullLfoParam<LfoOffsetModifier<0.0, 1.0>>;
+using CutoffLfo = zevu::FullLfoParam<FilterStage::CutoffModifier>;
+using FdbkLfo = zevu::FullLfoParam<LfoOffsetModifier<UnitLimits>>;
 
 constexpr int Block = ControlBlock;
 
@@ -256,13 +259,13 @@ struct ModifierCase {
 };
 
 TEST(LfoModifiers, BendTheBaseAndHoldTheirLimits) {
-    using Tap = LfoScaleModifier<0.0, 1.0>;
-    using Time = LfoScaleModifier<0.0078125, 4.0>;
-    using Reso = LfoOctaveModifier<0.0625, 16.0>;
+    using Tap = TapUnit::LvlModifier;
+    using Time = DelayLine::TimeModifier;
+    using Reso = FilterStage::ResoModifier;
     const ModifierCase cases[] = {
-        {"offset up", LfoOffsetModifier<0.0, 1.0>::apply, 0.5, 1.0, 1.0, 1.0},
-        {"offset half", LfoOffsetModifier<0.0, 1.0>::apply, 0.5, 0.5, -1.0, 0.25},
-        {"offset held", LfoOffsetModifier<0.0, 1.0>::apply, 0.9, 1.0, 1.0, 1.0},
+        {"offset up", LfoOffsetModifier<UnitLimits>::apply, 0.5, 1.0, 1.0, 1.0},
+        {"offset half", LfoOffsetModifier<UnitLimits>::apply, 0.5, 0.5, -1.0, 0.25},
+        {"offset held", LfoOffsetModifier<UnitLimits>::apply, 0.9, 1.0, 1.0, 1.0},
         {"pan full swing", LfoPanModifier::apply, 0.0, 1.0, -1.0, -1.0},
         {"pan free range", LfoPanModifier::apply, 0.6, 1.0, -1.0, 0.2},
         {"pan edge", LfoPanModifier::apply, 1.0, 1.0, 1.0, 1.0},
@@ -271,9 +274,9 @@ TEST(LfoModifiers, BendTheBaseAndHoldTheirLimits) {
         {"time held", Time::apply, 3.0, 1.0, 1.0, 4.0},
         {"tap level held at 1", Tap::apply, 0.8, 0.5, 1.0, 1.0},
         {"tap level down", Tap::apply, 0.8, 0.5, -1.0, 0.4},
-        {"cutoff two octaves", LfoOctaveModifier<40.0, 10240.0>::apply, 1000, 1.0, 1.0, 4000},
-        {"cutoff down", LfoOctaveModifier<40.0, 10240.0>::apply, 1000, 1.0, -1.0, 250},
-        {"cutoff held", LfoOctaveModifier<40.0, 10240.0>::apply, 8000, 1.0, 1.0, 10240},
+        {"cutoff two octaves", FilterStage::CutoffModifier::apply, 1000, 1.0, 1.0, 4000},
+        {"cutoff down", FilterStage::CutoffModifier::apply, 1000, 1.0, -1.0, 250},
+        {"cutoff held", FilterStage::CutoffModifier::apply, 8000, 1.0, 1.0, 10240},
         {"reso held", Reso::apply, 0.1, 1.0, -1.0, 0.0625},
     };
     for (const auto& c : cases)

@@ -54,7 +54,7 @@ TEST(PluginInternal, RegistryKeepsParamsAliveUntilTheLastReference) {
 
 TEST(PluginInternal, MetaControlsAreRetimedTogetherInRegistrationOrder) {
     zevu::PluginInternal plugin;
-    using Unit = zevu::FullLfoParam<LfoOffsetModifier<0.0, 1.0>>;
+    using Unit = zevu::FullLfoParam<LfoOffsetModifier<UnitLimits>>;
     auto a = std::make_shared<LinearParam>(0, 1);
     auto b = std::make_shared<LinearParam>(0, 1);
     Unit ua(plugin, a, nullptr, 101);
