@@ -5,12 +5,15 @@
 #   ./run.sh bench   build, then run the benchmarks
 #   ./run.sh install build, then copy the Linux plug-in where hosts look (~/.vst, ~/.lxvst)
 #   ./run.sh package build, then write the release archives to dist/
+#   ./run.sh fuzz [SECONDS]  build the fuzzers, then run each for SECONDS (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev googletest
+    # The fuzzers: clang with libFuzzer and the sanitizers' runtimes.
+    clang libclang-rt-14-dev
     libbenchmark-dev libsndfile1-dev
     # The skin is drawn at build time: vector drawing, glyphs and the font they come from.
     libcairo2-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
@@ -256,6 +259,10 @@ cmd_test() {
         -DMOXIDEL_SANITIZE=thread -DMOXIDEL_BENCH=OFF
     TSAN_OPTIONS=halt_on_error=1 run_ctest "$ROOT/build/tsan" -R Concurrent
 
+    echo "== fuzzers, a few seconds each"
+    build_fuzzers
+    run_fuzzers 5
+
     test_linux_gui
     test_windows
 }
@@ -357,6 +364,51 @@ cmd_bench() {
 }
 
 # The product's version, from its one definition: the project line of CMakeLists.txt.
+# The fuzzers are built by clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_DIR="$ROOT/build/fuzz"
+build_fuzzers() {
+    cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DMOXIDEL_SANITIZE=fuzzer-no-link,address,undefined \
+        -DMOXIDEL_TESTS=OFF -DMOXIDEL_BENCH=OFF -DMOXIDEL_FUZZ=ON >/dev/null
+    cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzzers
+}
+
+# run_fuzzers SECONDS: each fuzzer for that long, from its seeds and what earlier runs found.
+# New inputs are kept in build/fuzz/corpus/NAME, an input that breaks something in
+# build/fuzz/artifacts. The fuzzers' settings store is a folder of their own, never the user's.
+run_fuzzers() {
+    local seconds=$1 status=0 t
+    local targets
+    targets=$(sed -n 's/^set(MOXIDEL_FUZZ_TARGETS \(.*\) CACHE.*/\1/p' "$ROOT/tests/fuzz/CMakeLists.txt")
+    mkdir -p "$FUZZ_DIR/artifacts" "$FUZZ_DIR/home"
+    for t in $targets; do
+        local corpus="$FUZZ_DIR/corpus/$t" seeds="$FUZZ_DIR/fuzz/seeds/$t" dict=()
+        mkdir -p "$corpus"
+        [ -f "$FUZZ_DIR/fuzz/seeds/$t.dict" ] && dict=(-dict="$FUZZ_DIR/fuzz/seeds/$t.dict")
+        if HOME="$FUZZ_DIR/home" XDG_CONFIG_HOME="$FUZZ_DIR/home" \
+            "$FUZZ_DIR/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$FUZZ_DIR/artifacts/$t-" "${dict[@]}" "$corpus" "$seeds" \
+            >"$FUZZ_DIR/$t.log" 2>&1; then
+            printf 'fuzz %-11s %12s executions, %s inputs kept\n' "$t" \
+                "$(sed -n 's/^stat::number_of_executed_units: *//p' "$FUZZ_DIR/$t.log")" \
+                "$(find "$corpus" -type f | wc -l)"
+        else
+            echo "fuzz $t FAILED: see $FUZZ_DIR/$t.log and $FUZZ_DIR/artifacts"
+            grep -E 'ERROR|invariant broken|SUMMARY' "$FUZZ_DIR/$t.log" | head -n 5
+            status=1
+        fi
+    done
+    return $status
+}
+
+cmd_fuzz() {
+    local seconds=${1:-60}
+    [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "run.sh fuzz: SECONDS must be a whole number" >&2; exit 2; }
+    ensure_packages
+    build_fuzzers
+    run_fuzzers "$seconds"
+}
+
 product_version() {
     sed -n 's/^project(Moxidel VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
 }
@@ -403,8 +455,9 @@ test) cmd_test ;;
 bench) cmd_bench ;;
 install) cmd_install ;;
 package) cmd_package ;;
+fuzz) cmd_fuzz "${2:-60}" ;;
 *)
-    echo "usage: ./run.sh demo | test | bench | install | package" >&2
+    echo "usage: ./run.sh demo | test | bench | install | package | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

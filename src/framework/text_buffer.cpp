@@ -34,7 +34,11 @@ std::string format_general(double v) {
 }
 
 std::string format_fixed(double v, int decimals) {
-    return to_chars_text(v, std::chars_format::fixed, decimals);
+    std::string s = to_chars_text(v, std::chars_format::fixed, decimals);
+    // A value that rounds to zero shows no sign: "-0.0" would read as a different value.
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos)
+        s.erase(0, 1);
+    return s;
 }
 
 std::string format_int(long long v) {

@@ -13,7 +13,7 @@ void copy_text(char* buf, int cap, std::string_view text);
 // Number formatting and reading independent of the C locale: a host that switched the process
 // to a comma-decimal locale must not change what our texts look like or how they parse.
 std::string format_general(double v);             // like "%g"
-std::string format_fixed(double v, int decimals); // like "%.Nf"
+std::string format_fixed(double v, int decimals); // like "%.Nf", never "-0.0"
 std::string format_int(long long v);              // like "%d"
 
 // Reads a number as "%lf" would at the start of text (leading blanks skipped, an optional

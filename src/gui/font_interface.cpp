@@ -82,8 +82,8 @@ bool FontInterface::clip_glyph(Box& src, Point& dst, const DrawTarget& target) c
     const Box inside = intersect(src, drawable);
     if (inside.is_empty()) return false;
     // Where the drawable part lands, then what of it the target holds.
-    std::int64_t x = std::int64_t{dst.x} + (inside.left - src.left);
-    std::int64_t y = std::int64_t{dst.y} + (inside.top - src.top);
+    std::int64_t x = std::int64_t{dst.x} + (std::int64_t{inside.left} - src.left);
+    std::int64_t y = std::int64_t{dst.y} + (std::int64_t{inside.top} - src.top);
     std::int64_t left = inside.left, top = inside.top, right = inside.right, bottom = inside.bottom;
     if (x < 0) left -= x, x = 0;
     if (y < 0) top -= y, y = 0;

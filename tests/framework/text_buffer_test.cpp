@@ -31,6 +31,15 @@ TEST(NumberText, MatchesPrintfInTheCLocale) {
     }
 }
 
+// A value just below zero shows as zero, not as "-0.0" (which would read back as another text).
+TEST(NumberText, ZeroHasNoSign) {
+    EXPECT_EQ(zevu::format_fixed(-0.01, 1), "0.0");
+    EXPECT_EQ(zevu::format_fixed(-0.0, 0), "0");
+    EXPECT_EQ(zevu::format_fixed(-0.0004, 3), "0.000");
+    EXPECT_EQ(zevu::format_fixed(-0.05, 1), "-0.1");
+    EXPECT_EQ(zevu::format_fixed(-10.0, 0), "-10");
+}
+
 struct ScanCase {
     const char* text;
     bool ok;

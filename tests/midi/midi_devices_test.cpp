@@ -227,8 +227,9 @@ TEST(Concurrent, HostOutputTakesPacketsFromSeveralThreadsWhileTheAudioThreadFlus
         static std::intptr_t VST2_CALL cb(vst2::AEffect*, std::int32_t, std::int32_t, std::intptr_t,
                                           void* ptr, float) {
             const auto* events = static_cast<const vst2::VstEvents*>(ptr);
+            vst2::VstEvent* const* list = events->events; // longer than declared
             for (int i = 0; i < events->numEvents; ++i) {
-                const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(events->events[i]);
+                const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(list[i]);
                 if (m->type != vst2::kVstMidiType || (m->midiData[0] & 0xF0) != 0xB0) ++bad;
             }
             received += events->numEvents;

@@ -76,8 +76,10 @@ struct MidiRig {
         if (op != vst2::audioMasterProcessEvents) return 0;
         const auto* events = static_cast<const vst2::VstEvents*>(ptr);
         std::vector<Packet> batch;
+        // The list runs past the declared two entries: read it through a pointer.
+        vst2::VstEvent* const* list = events->events;
         for (int i = 0; i < events->numEvents; ++i) {
-            const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(events->events[i]);
+            const auto* m = reinterpret_cast<const vst2::VstMidiEvent*>(list[i]);
             batch.push_back({static_cast<unsigned char>(m->midiData[0]),
                              static_cast<unsigned char>(m->midiData[1]),
                              static_cast<unsigned char>(m->midiData[2]),
