@@ -1,4 +1,5 @@
 #include "dsp/control_block.h"
+#include "dsp/filter_stage.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "dsp/lfo_params.h"
@@ -27,7 +28,7 @@ void BM_LfoControlUpdate(benchmark::State& state) {
     zevu::PluginInternal plugin;
     auto main = std::make_shared<BenchParam>();
     main->init(1000.0, 2, "D1 filt cutoff");
-    zevu::FullLfoParam<LfoOctaveModifier<40.0, 10240.0>> lfo(plugin, main, nullptr, 102, 0.1f);
+    zevu::FullLfoParam<FilterStage::CutoffModifier> lfo(plugin, main, nullptr, 102, 0.1f);
     auto* depth = lfo.use_depth_param();
     depth->change_normalized(state.range(1) / 100.0f);
     auto* wf = lfo.use_waveform_param();

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     plugin.use_time_unit_converter()->set_tempo(tempo);
     auto main_param = std::make_shared<Level>();
     main_param->init(0.5, 3, "Level");
-    zevu::FullLfoParam<LfoOffsetModifier<0.0, 1.0>> lfo(plugin, main_param, nullptr, 103);
+    zevu::FullLfoParam<LfoOffsetModifier<UnitLimits>> lfo(plugin, main_param, nullptr, 103);
 
     int wf = -1;
     for (int k = 0; k < 10; ++k)
