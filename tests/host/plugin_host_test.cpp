@@ -544,5 +544,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: moxidel-testhost [gtest options] PLUGIN-LIBRARY\n");
         return 2;
     }
+    // Every test loads the library: one that is no plug-in is said once, not by each test.
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        testhost::PluginLibrary library;
+        std::string error;
+        if (!library.load(plugin_path, error)) {
+            std::fprintf(stderr, "moxidel-testhost: cannot load %s: %s\n", plugin_path.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        if (library.entry("VSTPluginMain") == nullptr && library.entry("main") == nullptr) {
+            std::fprintf(stderr, "moxidel-testhost: %s is no VST 2 plug-in (no entry)\n",
+                         plugin_path.c_str());
+            return 1;
+        }
+    }
     return RUN_ALL_TESTS();
 }
