@@ -1,9 +1,9 @@
 // moxidel-demo-phrase: writes the built-in test phrase (plucks and clicks, stereo) as a float
 // WAV, the input of the demo renders.
+#include "cli/tool_cli.h"
 #include "render/audio_file.h"
 #include "render/demo_phrase.h"
 #include "render/interrupt_cleanup.h"
-#include "render/tool_cli.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // Prints what one LFO unit does over time, one line per control block: a quick way to hear with
 // the eyes what a waveform, period, depth and tempo give before the whole effect runs.
+#include "cli/tool_cli.h"
 #include "dsp/control_block.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
 #include "dsp/lfo_params.h"
 #include "framework/text_buffer.h"
 #include "framework/time_unit_converter.h"
-#include "render/tool_cli.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // moxidel-render: processes an audio file through the plug-in, loaded and driven exactly as a
 // host does, into an audio file of the format its name asks for.
+#include "cli/tool_cli.h"
 #include "render/default_plugin.h"
 #include "render/interrupt_cleanup.h"
 #include "render/private_store.h"
 #include "render/render_options.h"
 #include "render/renderer.h"
-#include "render/tool_cli.h"
 #include "render/vst2_target.h"
 
 #include <unistd.h>

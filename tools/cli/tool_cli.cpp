@@ -1,4 +1,4 @@
-#include "render/tool_cli.h"
+#include "cli/tool_cli.h"
 
 #include "framework/version.h"
 
