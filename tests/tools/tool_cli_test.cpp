@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -495,6 +496,12 @@ TEST_F(ToolCli, CommandLinesExitSayAndLeaveFilesAsExpected) {
     ASSERT_FALSE(plugin.empty());
     fs::create_symlink(plugin, dir.file("moxidel.so"));
     fs::create_symlink("in.wav", dir.file("in-link.wav"));
+    std::vector<float> odd(800, 0.0f), loud(800, 0.0f);
+    odd[100] = std::numeric_limits<float>::quiet_NaN();
+    loud[100] = 3.0f;
+    std::string error;
+    ASSERT_TRUE(offline::write_float_wav(dir.file("nan.wav"), {odd}, 8000, error)) << error;
+    ASSERT_TRUE(offline::write_float_wav(dir.file("loud.wav"), {loud}, 8000, error)) << error;
     const std::string in_bytes = read_bytes(dir.file("in.wav"));
     for (const auto& c : cases) {
         const std::string out = dir.file(c.output);

@@ -258,6 +258,8 @@ bool AudioWriter::open(const std::string& path, int channels, int rate, int form
             stem += '.';
             int fd = -1;
             std::string temp;
+            // An interrupt between creating the temporary and arming its removal would leave it.
+            const InterruptsHeld held;
             for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
                 temp = (dir / (stem + temp_suffix(attempt) + ".part")).string();
                 // Created with 0666 so the umask decides, as for any new file the user writes.

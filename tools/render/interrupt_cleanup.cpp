@@ -13,6 +13,7 @@ namespace {
 // A handler may only touch lock-free atomics and async-signal-safe calls: fixed slots, each a
 // path buffer guarded by a flag set after the path is complete.
 constexpr int Slots = 8;
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 struct Slot {
     std::atomic<bool> taken{false};
     std::atomic<bool> armed{false};
@@ -30,7 +31,7 @@ extern "C" void on_interrupt(int sig) {
 } // namespace
 
 void install_interrupt_cleanup() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : Signals) {
         struct sigaction sa {};
         sa.sa_handler = on_interrupt;
         sigemptyset(&sa.sa_mask);
@@ -58,6 +59,18 @@ void forget_on_interrupt(int slot) {
     if (slot < 0 || slot >= Slots) return;
     slots[slot].armed.store(false, std::memory_order_release);
     slots[slot].taken.store(false, std::memory_order_release);
+}
+
+InterruptsHeld::InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : Signals)
+        sigaddset(&held, sig);
+    ::pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 } // namespace offline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 namespace offline {
 
 // Removes the files a tool is still writing when it is interrupted (SIGINT, SIGTERM, SIGHUP),
@@ -15,5 +17,19 @@ void install_interrupt_cleanup();
 int remove_on_interrupt(const char* path);
 // The file is committed or removed by its writer: forget it. Same thread as the call above.
 void forget_on_interrupt(int slot);
+
+// Holds the three signals back on the calling thread while it lives, so that creating a file
+// and arming its removal happen as one step; a signal that came meanwhile is handled at the
+// end of the scope. No allocation.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t saved_;
+};
 
 } // namespace offline
