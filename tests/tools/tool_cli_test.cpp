@@ -147,6 +147,15 @@ int format_of(const std::string& path) {
     return info.format;
 }
 
+// The samples of an audio file (files written at different times differ in their header's time
+// stamp, never in their sound); empty when it cannot be read.
+std::vector<std::vector<float>> audio_of(const std::string& path) {
+    offline::AudioData data;
+    std::string error;
+    if (!offline::read_audio(path, data, error)) return {};
+    return data.channels;
+}
+
 // What a case expects of the file named OUTPUT.
 enum class Expect {
     Untouched, // stays as it was (with its earlier contents), nothing else appears
@@ -585,10 +594,13 @@ TEST_F(ToolCli, SpecialFilesAreWrittenThroughOrRefusedNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(dir.file("pipe.wav")));
     ASSERT_GE(piped.size(), 44u);
     EXPECT_EQ(piped.substr(0, 4), "RIFF");
-    // The stream holds the same file a regular output gets.
+    // The stream holds the same sound a regular output gets.
     ASSERT_EQ(run("moxidel-render", {"--quiet", "in.wav", "file.wav"}, dir.path().string()).status,
               0);
-    EXPECT_EQ(piped, read_bytes(dir.file("file.wav")));
+    const auto rendered = audio_of(dir.file("file.wav"));
+    ASSERT_EQ(rendered.size(), 2u);
+    write_text(dir.file("piped.wav"), piped);
+    EXPECT_TRUE(audio_of(dir.file("piped.wav")) == rendered);
 
     // A link to an existing file, and one whose target does not exist yet.
     write_text(dir.file("target.wav"), "earlier contents");
@@ -599,8 +611,8 @@ TEST_F(ToolCli, SpecialFilesAreWrittenThroughOrRefusedNeverReplaced) {
         EXPECT_EQ(r.status, 0) << link << ": " << r.err;
         EXPECT_TRUE(fs::is_symlink(dir.file(link))) << link;
     }
-    EXPECT_EQ(read_bytes(dir.file("target.wav")), read_bytes(dir.file("file.wav")));
-    EXPECT_EQ(read_bytes(dir.file("later.wav")), read_bytes(dir.file("file.wav")));
+    EXPECT_TRUE(audio_of(dir.file("target.wav")) == rendered);
+    EXPECT_TRUE(audio_of(dir.file("later.wav")) == rendered);
 
     // A directory and a socket are refused with a message.
     fs::create_directory(dir.file("folder.wav"));
@@ -664,8 +676,10 @@ TEST_F(ToolCli, TheTopOfAValueRangeDoesNotWrapRound) {
                       cwd)
                       .status,
                   0);
-    EXPECT_EQ(read_bytes(dir.file("flags-1.wav")), read_bytes(dir.file("flags-0.998.wav")));
-    EXPECT_NE(read_bytes(dir.file("flags-1.wav")), read_bytes(dir.file("flags-0.wav")));
+    const auto top = audio_of(dir.file("flags-1.wav"));
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_TRUE(top == audio_of(dir.file("flags-0.998.wav")));
+    EXPECT_FALSE(top == audio_of(dir.file("flags-0.wav")));
 }
 
 // README's MIDI example changes what is heard, and the same command sounds the same whatever

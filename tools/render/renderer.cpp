@@ -44,8 +44,15 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool is_time_label(const std::string& label) {
-    return label == "beat" || label == "s" || label == "ms";
+// The converter's unit a time parameter's label names, or -1 for a parameter that is no time.
+int time_unit_of(const std::string& label) {
+    TimeUnitConverter conv;
+    for (int unit :
+         {TimeUnitConverter::Seconds, TimeUnitConverter::Beats, TimeUnitConverter::Milliseconds}) {
+        conv.set_unit(unit);
+        if (label == conv.unit_label()) return unit;
+    }
+    return -1;
 }
 
 // The first number in a text ("L 40" -> 40, "-6.0" -> -6) and how many decimals it shows.
@@ -80,13 +87,11 @@ double shown_tempo(RenderTarget& target) {
 // end of its range: then the parser limited it.
 bool beyond_range(RenderTarget& target, int index, const std::string& asked,
                   const std::string& used) {
-    const std::string label = target.param_label(index);
-    if (is_time_label(label)) {
+    const int unit = time_unit_of(target.param_label(index));
+    if (unit >= 0) {
         // Times may be written in another unit than the one shown: compare seconds.
         TimeUnitConverter conv;
-        conv.set_unit(label == "s"    ? TimeUnitConverter::Seconds
-                      : label == "ms" ? TimeUnitConverter::Milliseconds
-                                      : TimeUnitConverter::Beats);
+        conv.set_unit(unit);
         conv.set_tempo(shown_tempo(target));
         bool ok_asked = false, ok_used = false;
         const double a = conv.parse_seconds(asked.c_str(), ok_asked);
@@ -199,7 +204,7 @@ std::string accepted_texts(RenderTarget& target, int index) {
     std::string out;
     if (text_entry) {
         out = shown.front() + " .. " + middle + " .. " + shown.back() + unit;
-        if (is_time_label(label)) out += " (also in ms or s: \"500ms\", \"1.5s\")";
+        if (time_unit_of(label) >= 0) out += " (also in ms or s: \"500ms\", \"1.5s\")";
     } else if (shown.size() <= 16) {
         for (std::size_t k = 0; k < shown.size(); ++k)
             out += (k > 0 ? " | " : "") + shown[k];
