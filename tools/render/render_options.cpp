@@ -13,7 +13,6 @@ namespace {
 // Events are placed by frame in a 64-bit count; a day is far beyond any render and keeps the
 // product exact at any rate.
 constexpr double MaxEventSeconds = 86400.0;
-constexpr const char* MaxEventText = "86400";
 
 // Messages are one line whatever the user typed: a file name with a line break must not split
 // the message a script greps for.
@@ -89,7 +88,7 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
                    "\"";
         if (!(at >= 0.0 && at <= MaxEventSeconds))
             return "--automate \"" + one_line(value) + "\": the time must be from 0 to " +
-                   MaxEventText + " seconds";
+                   zevu::format_fixed(MaxEventSeconds, 0) + " seconds";
         if (!(x >= 0.0 && x <= 1.0))
             return "--automate \"" + one_line(value) + "\": the value must be from 0 to 1";
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
@@ -105,7 +104,7 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
                    one_line(value) + "\"";
         if (!(at >= 0.0 && at <= MaxEventSeconds))
             return "--midi \"" + one_line(value) + "\": the time must be from 0 to " +
-                   MaxEventText + " seconds";
+                   zevu::format_fixed(MaxEventSeconds, 0) + " seconds";
         o.midi.push_back({at, bytes});
         return {};
     }
