@@ -319,14 +319,13 @@ cmd_demo() {
         echo "$out/$name.wav  ($what)"
     done
     # MIDI as a controller sends it: "D1 filt cutoff" (NRPN 69) swept up and down through a
-    # resonant low-pass. The number goes in both controller orders, so either setting of the
-    # store's "NRPN Compatibility" selects it.
+    # resonant low-pass. The renderer runs the plug-in with its default NRPN order (CC 99 the
+    # number's low half), whatever the user's own store holds.
     local midi=() step value t
     for step in $(seq 0 15); do
         value=$(( step < 8 ? 10 + step * 15 : 10 + (15 - step) * 15 ))
         t=$(awk -v s="$step" 'BEGIN { printf "%.2f", s * 0.5 }')
-        midi+=(--midi "$t:B0 63 45" --midi "$t:B0 62 00" --midi "$t:B0 06 $(printf '%02X' "$value")"
-            --midi "$t:B0 63 00" --midi "$t:B0 62 45" --midi "$t:B0 06 $(printf '%02X' "$value")")
+        midi+=(--midi "$t:B0 63 45" --midi "$t:B0 62 00" --midi "$t:B0 06 $(printf '%02X' "$value")")
     done
     "$bin/moxidel-render" --tail 4 --value "D1 filt type=0" --param "D1 filt reso=6" \
         --param "D1 fdbk=55" --param "D1 time=3/8" "${midi[@]}" "$out/phrase.wav" "$out/midi.wav"

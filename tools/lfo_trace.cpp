@@ -1,5 +1,6 @@
 // Prints what one LFO unit does over time, one line per control block: a quick way to hear with
 // the eyes what a waveform, period, depth and tempo give before the whole effect runs.
+#include "cli/tool_cli.h"
 #include "dsp/control_block.h"
 #include "dsp/full_lfo_param.h"
 #include "dsp/lfo_modifiers.h"
@@ -7,6 +8,7 @@
 #include "framework/text_buffer.h"
 #include "framework/time_unit_converter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,34 +28,60 @@ public:
     double parse(const char*, bool& ok) const override { return ok = false, 0.0; }
 };
 
-int usage() {
-    std::fprintf(stderr, "usage: moxidel-lfo [--wave NAME] [--period TEXT] [--depth PERCENT] "
-                         "[--tempo BPM] [--seconds S]\n");
+const char* const Usage =
+    "usage: moxidel-lfo [--wave NAME] [--period TEXT] [--depth PERCENT] [--tempo BPM] "
+    "[--seconds S]\n"
+    "Prints what one LFO unit does to a level of 50 %, one line per step of the trace.\n"
+    "  --wave NAME      Sine (default), Triangle, Square, Ramp Up, Cos Up, Ramp Down,\n"
+    "                   Cos Down, Random, Brown Noise, Red Noise\n"
+    "  --period TEXT    a time as the plug-in reads it: \"1\" (default), \"3/4\", \"1 1/2\" "
+    "beats,\n"
+    "                   \"500ms\", \"2s\"\n"
+    "  --depth PERCENT  0 to 100 (default 100)\n"
+    "  --tempo BPM      60 to 240 (default 120)\n"
+    "  --seconds S      how long to trace, above 0 up to 60 (default 2)\n"
+    "  --help, --version\n";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "moxidel-lfo: %s\n(moxidel-lfo --help shows the options)\n",
+                 message.c_str());
     return 2;
 }
+
+constexpr double Rate = 44100.0;
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const int answered = offline::answer_help_and_version(argc, argv, "moxidel-lfo", Usage);
+    if (answered >= 0) return answered;
     std::string wave = "Sine", period = "1", depth = "100";
     double tempo = 120.0, seconds = 2.0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) return usage();
-        const char* v = argv[++i];
+        if (a != "--wave" && a != "--period" && a != "--depth" && a != "--tempo" &&
+            a != "--seconds")
+            return fail("unknown option " + a);
+        if (i + 1 >= argc) return fail(a + " needs a value");
+        const std::string v = argv[++i];
         double x = 0.0;
-        if (a == "--wave")
+        std::size_t used = 0;
+        const bool number = zevu::scan_double(v, x, &used) && used == v.size();
+        if (a == "--wave") {
             wave = v;
-        else if (a == "--period")
+        } else if (a == "--period") {
             period = v;
-        else if (a == "--depth")
+        } else if (a == "--depth") {
             depth = v;
-        else if (a == "--tempo" && zevu::scan_double(v, x) && x >= 60.0 && x <= 240.0)
+        } else if (a == "--tempo") {
+            if (!number || !(x >= 60.0 && x <= 240.0))
+                return fail("--tempo needs 60 to 240 beats per minute, got \"" + v + "\"");
             tempo = x;
-        else if (a == "--seconds" && zevu::scan_double(v, x) && x > 0.0 && x <= 60.0)
+        } else {
+            if (!number || !(x > 0.0 && x <= 60.0))
+                return fail("--seconds needs a time above 0 up to 60, got \"" + v + "\"");
             seconds = x;
-        else
-            return usage();
+        }
     }
 
     zevu::PluginInternal plugin;
@@ -68,10 +96,9 @@ int main(int argc, char** argv) {
     bool ok_per = false, ok_depth = false;
     const double beats = lfo.use_period_param()->parse(period.c_str(), ok_per);
     const double d = lfo.use_depth_param()->parse(depth.c_str(), ok_depth);
-    if (wf < 0 || !ok_per || !ok_depth) {
-        std::fprintf(stderr, "moxidel-lfo: unknown waveform, period or depth\n");
-        return 2;
-    }
+    if (wf < 0) return fail("--wave: unknown waveform \"" + wave + "\"");
+    if (!ok_per) return fail("--period: cannot read \"" + period + "\" as a time");
+    if (!ok_depth) return fail("--depth: cannot read \"" + depth + "\" as a percentage");
     auto set = [](zevu::NormalizedParamInterface* p, double v) {
         p->change_normalized(p->to_normalized(v));
     };
@@ -83,14 +110,21 @@ int main(int argc, char** argv) {
     lfo.use_period_param()->get_current_display(per_text, sizeof(per_text));
     std::printf("%s, period %s beat at %.1f BPM, depth %.0f %%, level 50 %%\n",
                 zevu::ParamLfoWf::Names[wf], per_text, tempo, 100.0 * d);
-    const int blocks = static_cast<int>(seconds * 44100.0 / ControlBlock);
-    for (int b = 0; b < blocks; b += 4) {
-        for (int k = 0; k < 4; ++k)
-            lfo.control_update(ControlBlock);
+    // A step of four control blocks shows slow waves; a short period gets at least 32 steps,
+    // so the trace draws its shape instead of aliasing it into a slower wave.
+    const double period_samples = lfo.use_period_param()->get_value() * 60.0 / tempo * Rate;
+    const int step = static_cast<int>(std::clamp(period_samples / 32.0, 8.0, 4.0 * ControlBlock));
+    if (period_samples < 4.0 * ControlBlock)
+        std::printf("note: in the plug-in the unit moves once per control block (%.1f ms), "
+                    "coarser than this period\n",
+                    1000.0 * ControlBlock / Rate);
+    const auto total = static_cast<long>(seconds * Rate);
+    for (long at = step; at <= total; at += step) {
+        lfo.control_update(step);
         const double out = lfo.get_output();
         const int col = static_cast<int>(out * 60.0 + 0.5);
-        std::printf("%6.3f s %5.1f %% |%*s*\n", (b + 4) * double{ControlBlock} / 44100.0,
-                    100.0 * out, col, "");
+        std::printf("%7.4f s %5.1f %% |%*s*\n", static_cast<double>(at) / Rate, 100.0 * out, col,
+                    "");
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // stereo noise in 512-frame blocks at 44.1 kHz, a fresh instance and the heavy patch. Built
 // for every platform, so the Windows libraries can be measured too (under Wine on Linux).
 #include "../bench/heavy_patch.h"
+#include "cli/tool_cli.h"
 #include "testhost/test_host.h"
 
 #include <algorithm>
@@ -65,8 +66,14 @@ double ns_per_frame(testhost::EntryProc entry, bool heavy) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: moxidel-plugin-timing PLUGIN-LIBRARY\n", stderr);
+    const char* const usage = "usage: moxidel-plugin-timing PLUGIN-LIBRARY\n"
+                              "  times the plug-in's processing through its entry\n"
+                              "  --help, --version\n";
+    const int answered =
+        offline::answer_help_and_version(argc, argv, "moxidel-plugin-timing", usage);
+    if (answered >= 0) return answered;
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "moxidel-plugin-timing: needs one PLUGIN-LIBRARY\n%s", usage);
         return 2;
     }
     testhost::PluginLibrary library;

@@ -1,5 +1,6 @@
 // Drives the built plug-in library only through the VST 2 C interface, as a host does. The
 // library's path comes from the MOXIDEL_PLUGIN variable or the first argument.
+#include "cli/tool_cli.h"
 #include "support/signal.h"
 #include "sys/persistent_key_list.h"
 #include "testhost/test_host.h"
@@ -537,12 +538,36 @@ TEST_F(PluginTest, ProgramChangeEchoesEveryParameterAtTheNextBlock) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Ours first: gtest answers --help with its own flags only, and on standard error.
+    const int answered = offline::answer_help_and_version(
+        argc, argv, "moxidel-testhost",
+        "usage: moxidel-testhost [gtest options] PLUGIN-LIBRARY\n"
+        "  checks a VST 2 plug-in library through the C interface only, as a host does\n"
+        "  (the library may also come from the MOXIDEL_PLUGIN variable);\n"
+        "  --gtest_filter=PATTERN picks tests, --gtest_list_tests lists them\n"
+        "  --help, --version\n");
+    if (answered >= 0) return answered;
     ::testing::InitGoogleTest(&argc, argv);
     if (const char* env = std::getenv("MOXIDEL_PLUGIN")) plugin_path = env;
     if (argc > 1) plugin_path = argv[1];
     if (plugin_path.empty() && !::testing::GTEST_FLAG(list_tests)) {
         std::fprintf(stderr, "usage: moxidel-testhost [gtest options] PLUGIN-LIBRARY\n");
         return 2;
+    }
+    // Every test loads the library: one that is no plug-in is said once, not by each test.
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        testhost::PluginLibrary library;
+        std::string error;
+        if (!library.load(plugin_path, error)) {
+            std::fprintf(stderr, "moxidel-testhost: cannot load %s: %s\n", plugin_path.c_str(),
+                         error.c_str());
+            return 1;
+        }
+        if (library.entry("VSTPluginMain") == nullptr && library.entry("main") == nullptr) {
+            std::fprintf(stderr, "moxidel-testhost: %s is no VST 2 plug-in (no entry)\n",
+                         plugin_path.c_str());
+            return 1;
+        }
     }
     return RUN_ALL_TESTS();
 }

@@ -155,12 +155,12 @@ TEST(ReadAudio, RefusesWhatItCannotRenderWithOneLine) {
     }
 }
 
-TEST(FloatWavWriter, AnUncommittedWriteLeavesTheTargetAndNoLeftovers) {
+TEST(AudioWriter, AnUncommittedWriteLeavesTheTargetAndNoLeftovers) {
     ScratchDir dir;
     const std::string target = dir.file("out.wav");
     write_text(target, "previous render");
     {
-        offline::FloatWavWriter w;
+        offline::AudioWriter w;
         std::string error;
         ASSERT_TRUE(w.open(target, 2, 44100, error)) << error;
         const std::vector<float> frames(2 * 1000, 0.5f);
@@ -174,7 +174,7 @@ TEST(FloatWavWriter, AnUncommittedWriteLeavesTheTargetAndNoLeftovers) {
     EXPECT_EQ(dir.names(), (std::set<std::string>{"out.wav"}));
 }
 
-TEST(FloatWavWriter, ReplacingAFileKeepsItsPermissions) {
+TEST(AudioWriter, ReplacingAFileKeepsItsPermissions) {
     ScratchDir dir;
     const std::string target = dir.file("out.wav");
     write_text(target, "previous render");

@@ -258,16 +258,16 @@ struct UsageCase {
 
 TEST_F(Render, ParameterProblemsAreUsageErrorsThatTouchNoFile) {
     const UsageCase cases[] = {
-        {{{"Gian", "1"}}, true, "unknown parameter Gian"},
-        {{{"gain", "1"}}, true, "unknown parameter gain"},
-        {{{"D1", "0.5"}}, true, "unknown parameter D1"},
-        {{{"D1 fdbk ", "0.5"}}, true, "unknown parameter D1 fdbk "},
-        {{{"Gain", "1"}, {"Nope", "1"}}, true, "unknown parameter Nope"},
+        {{{"Gian", "1"}}, true, "unknown parameter \"Gian\"; did you mean \"Gain\"?"},
+        {{{"gain", "1"}}, true, "unknown parameter \"gain\"; did you mean \"Gain\"?"},
+        {{{"D1", "0.5"}}, true, "unknown parameter \"D1\" (--list-params"},
+        {{{"D1 fdbk ", "0.5"}}, true, "unknown parameter \"D1 fdbk \"; did you mean \"D1 fdbk\"?"},
+        {{{"Gain", "1"}, {"Nope", "1"}}, true, "unknown parameter \"Nope\" (--list-params"},
         // Names are checked before the input is read.
-        {{{"Nope", "1"}}, false, "unknown parameter Nope"},
-        {{{"Gain", "loud"}}, true, "cannot read loud for Gain"},
-        {{{"D1 fdbk", "50%"}}, true, "cannot read 50% for D1 fdbk"},
-        {{{"Gain", "1"}, {"D1 fdbk", ""}}, true, "cannot read  for D1 fdbk"},
+        {{{"Nope", "1"}}, false, "unknown parameter \"Nope\""},
+        {{{"Gain", "loud"}}, true, "\"loud\" is not a value of Gain; it takes"},
+        {{{"D1 fdbk", "50%"}}, true, "\"50%\" is not a value of D1 fdbk; it takes"},
+        {{{"Gain", "1"}, {"D1 fdbk", ""}}, true, "\"\" is not a value of D1 fdbk; it takes"},
     };
     for (const auto& c : cases) {
         const std::string label = c.message;
@@ -280,7 +280,7 @@ TEST_F(Render, ParameterProblemsAreUsageErrorsThatTouchNoFile) {
         FakeEcho algo;
         std::string error;
         EXPECT_EQ(offline::render(o, algo, error), offline::RenderUsageError) << label;
-        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(std::count(algo.log.begin(), algo.log.end(), "process"), 0) << label;
         EXPECT_EQ(read_bytes(output()), "previous render") << label;
         EXPECT_EQ(dir.names(), before) << label;
@@ -358,7 +358,7 @@ TEST_F(Render, NormalizedValuesReachParametersAfterTheTexts) {
     o.values = {{"Nope", 0.5}};
     FakeEcho other;
     EXPECT_EQ(offline::render(o, other, error), offline::RenderUsageError);
-    EXPECT_EQ(error, "unknown parameter Nope");
+    EXPECT_EQ(error.rfind("unknown parameter \"Nope\"", 0), 0u) << error;
 }
 
 TEST_F(Render, AutomationLandsOnItsFrame) {

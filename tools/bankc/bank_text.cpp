@@ -1,5 +1,7 @@
 #include "bankc/bank_text.h"
 
+#include "bankc/param_setting.h"
+
 #include "framework/text_buffer.h"
 #include "presets/program_slot.h"
 
@@ -16,39 +18,6 @@ std::string trim(const std::string& s) {
     if (b == std::string::npos) return {};
     const auto e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
-}
-
-int find_param(zevu::DspInterface& algo, const std::string& name) {
-    for (int i = 0; i < algo.get_nbr_params(); ++i) {
-        char buf[128];
-        algo.use_param(i)->get_name(buf, sizeof(buf));
-        if (name == buf) return i;
-    }
-    return -1;
-}
-
-// The normalized value for a text, or a negative number when the parameter cannot take it.
-float normalized_for(zevu::NormalizedParamInterface& p, const std::string& text) {
-    if (!text.empty() && text[0] == '@') {
-        double x = 0.0;
-        std::size_t used = 0;
-        if (zevu::scan_double(text.substr(1), x, &used) && used == text.size() - 1 && x >= 0.0 &&
-            x <= 1.0)
-            return static_cast<float>(x);
-        return -1.0f;
-    }
-    bool ok = false;
-    const double v = p.parse(text.c_str(), ok);
-    if (ok) return std::clamp(p.to_normalized(v), 0.0f, 1.0f);
-    // Kinds without text entry: the first position that shows this text.
-    constexpr int Steps = 1024;
-    for (int i = 0; i <= Steps; ++i) {
-        const float n = static_cast<float>(i) / Steps;
-        char shown[128];
-        p.get_display(shown, sizeof(shown), p.from_normalized(n));
-        if (text == shown) return p.to_normalized(p.from_normalized(n));
-    }
-    return -1.0f;
 }
 
 } // namespace
@@ -97,7 +66,8 @@ bool compile_bank_text(const std::string& text, zevu::DspInterface& algo, zevu::
             return false;
         }
         zevu::NormalizedParamInterface* p = algo.use_param(index);
-        const float n = normalized_for(*p, value);
+        InProcessSettingParam reader(*p);
+        const float n = read_setting(reader, value);
         if (n < 0.0f) {
             error = where + "\"" + value + "\" is not a value of " + name;
             return false;

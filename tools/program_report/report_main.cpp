@@ -1,5 +1,6 @@
 // moxidel-program-report: renders every factory program and preset memory through the
 // plug-in's entry on sources of its own and prints what each does to them.
+#include "cli/tool_cli.h"
 #include "presets/bank_file.h"
 #include "program_report/program_analysis.h"
 #include "program_report/program_render.h"
@@ -81,18 +82,23 @@ std::string describe(const programs::Source& source, const programs::Measures& m
     return text + "\n";
 }
 
+const char* const Usage = "usage: moxidel-program-report [--plugin PATH]\n"
+                          "  prints what every factory program and preset memory does\n"
+                          "  --help, --version\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int answered =
+        offline::answer_help_and_version(argc, argv, "moxidel-program-report", Usage);
+    if (answered >= 0) return answered;
     std::string library = offline::default_plugin();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
             library = argv[++i];
         } else {
-            std::fputs("usage: moxidel-program-report [--plugin PATH]\n"
-                       "  prints what every factory program and preset memory does\n",
-                       stderr);
-            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+            std::fprintf(stderr, "moxidel-program-report: unknown argument %s\n%s", argv[i], Usage);
+            return 2;
         }
     }
     try {

@@ -23,18 +23,23 @@ struct AudioData {
 // Integer formats come back scaled to -1..1. On failure returns false with a one-line message.
 bool read_audio(const std::string& path, AudioData& out, std::string& error);
 
-// Writes 32-bit float WAV data without ever leaving a partial file under the target's name:
-// the samples go to a hidden temporary file next to the target, which replaces the target
-// only once it is complete and on disk. A writer destroyed before commit() removes its
-// temporary and leaves any existing target as it was.
-class FloatWavWriter {
+// Writes audio data without ever leaving a partial file under the target's name. A regular
+// file (or a new one) is written to a hidden temporary next to it, which replaces it only once
+// complete and on disk; a symbolic link is written through, to the file it points at (the link
+// stays). A FIFO or character device (/dev/null, a pipe to a player) gets the complete file as
+// a stream once it is done. Directories, block devices and sockets are refused. A writer
+// destroyed or abandoned before commit() leaves the target as it was and removes its temporary,
+// also when the process is interrupted (see interrupt_cleanup.h).
+class AudioWriter {
 public:
-    FloatWavWriter() = default;
-    ~FloatWavWriter();
-    FloatWavWriter(const FloatWavWriter&) = delete;
-    FloatWavWriter& operator=(const FloatWavWriter&) = delete;
+    AudioWriter() = default;
+    ~AudioWriter();
+    AudioWriter(const AudioWriter&) = delete;
+    AudioWriter& operator=(const AudioWriter&) = delete;
 
+    // `format` is a libsndfile format (output_format.h); 32-bit float WAV without one.
     bool open(const std::string& path, int channels, int rate, std::string& error);
+    bool open(const std::string& path, int channels, int rate, int format, std::string& error);
     // Interleaved frames of the channel count given to open().
     bool write(const float* interleaved, std::int64_t frames, std::string& error);
     bool commit(std::string& error);
@@ -42,14 +47,25 @@ public:
     void abandon();
 
 private:
+    bool commit_stream(std::string& error);
+
     sf_private_tag* file_ = nullptr;
     int fd_ = -1;
+    // A FIFO or device written as a stream at commit; -1 for a file replaced by rename.
+    int stream_fd_ = -1;
     int channels_ = 0;
-    std::int64_t bytes_ = 0;
-    std::string target_, temp_;
+    int cleanup_slot_ = -1;
+    std::int64_t bytes_ = 0, max_bytes_ = 0;
+    std::string target_, shown_, temp_;
 };
 
-// Writes a whole sound through FloatWavWriter. Every channel must have the same length.
+// The file path that rename must replace for `path`: `path` itself, or for a symbolic link
+// (also one whose target does not exist yet) the file it finally points at. Empty with a
+// message in `error` for a loop of links.
+std::string resolve_links(const std::string& path, std::string& error);
+
+// Writes a whole sound as 32-bit float WAV through AudioWriter. Every channel must have the same
+// length.
 bool write_float_wav(const std::string& path, const std::vector<std::vector<float>>& channels,
                      int rate, std::string& error);
 

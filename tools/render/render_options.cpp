@@ -10,6 +10,10 @@ namespace offline {
 
 namespace {
 
+// Events are placed by frame in a 64-bit count; a day is far beyond any render and keeps the
+// product exact at any rate.
+constexpr double MaxEventSeconds = 86400.0;
+
 // Messages are one line whatever the user typed: a file name with a line break must not split
 // the message a script greps for.
 std::string one_line(std::string_view text) {
@@ -79,10 +83,14 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         const auto eq = value.find('=', colon == std::string_view::npos ? 0 : colon);
         double at = 0.0, x = 0.0;
         if (colon == std::string_view::npos || eq == std::string_view::npos || eq == colon + 1 ||
-            !read_number(value.substr(0, colon), at) || !(at >= 0.0 && at <= 86400.0) ||
-            !read_number(value.substr(eq + 1), x) || !(x >= 0.0 && x <= 1.0))
+            !read_number(value.substr(0, colon), at) || !read_number(value.substr(eq + 1), x))
             return "--automate needs SECONDS:NAME=X with X from 0 to 1, got \"" + one_line(value) +
                    "\"";
+        if (!(at >= 0.0 && at <= MaxEventSeconds))
+            return "--automate \"" + one_line(value) + "\": the time must be from 0 to " +
+                   zevu::format_fixed(MaxEventSeconds, 0) + " seconds";
+        if (!(x >= 0.0 && x <= 1.0))
+            return "--automate \"" + one_line(value) + "\": the value must be from 0 to 1";
         o.automation.push_back({at, std::string(value.substr(colon + 1, eq - colon - 1)), x});
         return {};
     }
@@ -91,9 +99,12 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         double at = 0.0;
         std::array<std::uint8_t, 3> bytes{};
         if (colon == std::string_view::npos || !read_number(value.substr(0, colon), at) ||
-            !(at >= 0.0 && at <= 86400.0) || !read_midi_bytes(value.substr(colon + 1), bytes))
+            !read_midi_bytes(value.substr(colon + 1), bytes))
             return "--midi needs SECONDS:STATUS DATA1 DATA2 in hex (\"2.5:B0 07 7F\"), got \"" +
                    one_line(value) + "\"";
+        if (!(at >= 0.0 && at <= MaxEventSeconds))
+            return "--midi \"" + one_line(value) + "\": the time must be from 0 to " +
+                   zevu::format_fixed(MaxEventSeconds, 0) + " seconds";
         o.midi.push_back({at, bytes});
         return {};
     }
@@ -133,13 +144,25 @@ std::string apply_option(std::string_view name, std::string_view value, RenderOp
         o.tail_seconds = x;
         return {};
     }
+    if (name == "--format") {
+        if (!parse_sample_format(std::string(value), o.format))
+            return "--format needs 16, 24 or float, got \"" + one_line(value) + "\"";
+        return {};
+    }
+    if (name == "--nrpn-mode") {
+        if (value != "0" && value != "1")
+            return "--nrpn-mode needs 0 (CC 99 carries the low half) or 1, got \"" +
+                   one_line(value) + "\"";
+        o.nrpn_mode = value == "1" ? 1 : 0;
+        return {};
+    }
     return "unknown option " + one_line(name);
 }
 
 bool takes_value(std::string_view name) {
     return name == "--param" || name == "--value" || name == "--automate" || name == "--midi" ||
            name == "--program" || name == "--plugin" || name == "--tempo" || name == "--block" ||
-           name == "--tail";
+           name == "--tail" || name == "--format" || name == "--nrpn-mode";
 }
 
 } // namespace
@@ -167,6 +190,15 @@ bool parse_render_args(int argc, char** argv, RenderOptions& options, std::strin
         } else if (arg == "--list-programs") {
             o.list_programs = true;
             continue;
+        } else if (arg == "--list-params") {
+            o.list_params = true;
+            continue;
+        } else if (arg == "--force") {
+            o.force = true;
+            continue;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+            continue;
         } else if (takes_value(arg)) {
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
@@ -182,7 +214,7 @@ bool parse_render_args(int argc, char** argv, RenderOptions& options, std::strin
             return false;
         }
     }
-    if (o.list_programs && files.empty()) {
+    if ((o.list_programs || o.list_params) && files.empty()) {
         options = o;
         return true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/output_format.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,17 @@ struct RenderOptions {
     std::optional<int> program;
     // Print the factory programs' numbered names instead of rendering.
     bool list_programs = false;
+    // Print every parameter (index, name, text, unit, accepted texts) instead of rendering.
+    bool list_params = false;
+    // Render even when OUTPUT is the INPUT file itself (it is read whole before the write).
+    bool force = false;
+    // No summary line and no progress on standard error; warnings still show.
+    bool quiet = false;
+    // The sample format of the output; the file format comes from OUTPUT's extension.
+    SampleFormat format = SampleFormat::Default;
+    // The plug-in's "NRPN Compatibility" option for this render. Without it the plug-in runs
+    // with its default (0), never with what the user's own store holds.
+    std::optional<int> nrpn_mode;
     // The plug-in library to load; empty: the one shipped beside the renderer.
     std::string plugin;
     int block = 512;

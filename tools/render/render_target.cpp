@@ -16,13 +16,31 @@ std::string DspTarget::param_name(int index) {
     return buf;
 }
 
-bool DspTarget::set_param_text(int index, const std::string& text) {
+bool DspTarget::parse_param_text(int index, const std::string& text, float& normalized) {
     zevu::NormalizedParamInterface* p = algo_.use_param(index);
     bool ok = false;
     const double v = p->parse(text.c_str(), ok);
+    if (!ok) return false;
     // A host only ever sends normalized values within 0..1.
-    if (ok) p->change_normalized(std::clamp(p->to_normalized(v), 0.0f, 1.0f));
-    return ok;
+    normalized = std::clamp(p->to_normalized(v), 0.0f, 1.0f);
+    return true;
+}
+
+std::string DspTarget::param_display_at(int index, float normalized) {
+    algo_.use_param(index)->change_normalized(normalized);
+    return param_display(index);
+}
+
+std::string DspTarget::param_display(int index) {
+    char buf[128];
+    algo_.use_param(index)->get_current_display(buf, sizeof(buf));
+    return buf;
+}
+
+std::string DspTarget::param_label(int index) {
+    char buf[128];
+    algo_.use_param(index)->get_label(buf, sizeof(buf));
+    return buf;
 }
 
 void DspTarget::set_param_normalized(int index, float value) {

@@ -16,8 +16,15 @@ public:
 
     virtual int param_count() = 0;
     virtual std::string param_name(int index) = 0;
-    // Reads the text with the parameter's own parser and applies it; false when unreadable.
-    virtual bool set_param_text(int index, const std::string& text) = 0;
+    // Reads the text with the parameter's own parser and gives the normalized value it comes
+    // to; false when the parser refuses the text. May apply it (a plug-in's text entry does).
+    virtual bool parse_param_text(int index, const std::string& text, float& normalized) = 0;
+    // The text the parameter shows at a normalized value; leaves it at that value.
+    virtual std::string param_display_at(int index, float normalized) = 0;
+    // The current text and unit as a host shows them, and the normalized value.
+    virtual std::string param_display(int index) = 0;
+    virtual std::string param_label(int index) = 0;
+    virtual float param_normalized(int index) = 0;
     virtual void set_param_normalized(int index, float value) = 0;
     virtual int program_count() = 0;
     virtual std::string program_name(int number) = 0;
@@ -41,7 +48,11 @@ public:
 
     int param_count() override { return algo_.get_nbr_params(); }
     std::string param_name(int index) override;
-    bool set_param_text(int index, const std::string& text) override;
+    bool parse_param_text(int index, const std::string& text, float& normalized) override;
+    std::string param_display_at(int index, float normalized) override;
+    std::string param_display(int index) override;
+    std::string param_label(int index) override;
+    float param_normalized(int index) override { return algo_.use_param(index)->get_normalized(); }
     void set_param_normalized(int index, float value) override;
     int program_count() override {
         return programs_ != nullptr ? programs_->get_nbr_programs() : 0;

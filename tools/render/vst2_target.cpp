@@ -57,9 +57,32 @@ std::string Vst2Target::param_name(int index) {
     return buf;
 }
 
-bool Vst2Target::set_param_text(int index, const std::string& text) {
+bool Vst2Target::parse_param_text(int index, const std::string& text, float& normalized) {
     std::string copy = text;
-    return dispatch(vst2::effString2Parameter, index, 0, copy.data()) != 0;
+    if (dispatch(vst2::effString2Parameter, index, 0, copy.data()) == 0) return false;
+    normalized = param_normalized(index);
+    return true;
+}
+
+std::string Vst2Target::param_display_at(int index, float normalized) {
+    set_param_normalized(index, normalized);
+    return param_display(index);
+}
+
+std::string Vst2Target::param_display(int index) {
+    char buf[64] = {};
+    dispatch(vst2::effGetParamDisplay, index, 0, buf);
+    return buf;
+}
+
+std::string Vst2Target::param_label(int index) {
+    char buf[64] = {};
+    dispatch(vst2::effGetParamLabel, index, 0, buf);
+    return buf;
+}
+
+float Vst2Target::param_normalized(int index) {
+    return effect_->getParameter(effect_, index);
 }
 
 void Vst2Target::set_param_normalized(int index, float value) {

@@ -20,7 +20,11 @@ public:
 
     int param_count() override { return effect_->numParams; }
     std::string param_name(int index) override;
-    bool set_param_text(int index, const std::string& text) override;
+    bool parse_param_text(int index, const std::string& text, float& normalized) override;
+    std::string param_display_at(int index, float normalized) override;
+    std::string param_display(int index) override;
+    std::string param_label(int index) override;
+    float param_normalized(int index) override;
     void set_param_normalized(int index, float value) override;
     int program_count() override { return effect_->numPrograms; }
     std::string program_name(int number) override;

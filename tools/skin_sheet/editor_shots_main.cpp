@@ -2,6 +2,7 @@
 // and driven as a user would.
 //
 //     moxidel-editor-shots OUTPUT_DIR
+#include "cli/tool_cli.h"
 #include "editor/carvelle_gui.h"
 #include "editor/editor_layout.h"
 #include "gui/control_interface.h"
@@ -58,8 +59,14 @@ struct Shots {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: moxidel-editor-shots OUTPUT_DIR\n");
+    const char* const usage = "usage: moxidel-editor-shots OUTPUT_DIR\n"
+                              "  draws the plug-in's editor off-screen into PNG files\n"
+                              "  --help, --version\n";
+    const int answered =
+        offline::answer_help_and_version(argc, argv, "moxidel-editor-shots", usage);
+    if (answered >= 0) return answered;
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "moxidel-editor-shots: needs one OUTPUT_DIR\n%s", usage);
         return 2;
     }
     try {

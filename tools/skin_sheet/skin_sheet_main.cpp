@@ -1,4 +1,5 @@
 // moxidel-skin-sheet OUTDIR: PNG views of the skin the library carries.
+#include "cli/tool_cli.h"
 #include "editor/editor_layout.h"
 #include "skin_sheet.h"
 
@@ -7,8 +8,13 @@
 #include <filesystem>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: moxidel-skin-sheet OUTDIR\n");
+    const char* const usage = "usage: moxidel-skin-sheet OUTDIR\n"
+                              "  writes PNG views of the skin the library carries into OUTDIR\n"
+                              "  --help, --version\n";
+    const int answered = offline::answer_help_and_version(argc, argv, "moxidel-skin-sheet", usage);
+    if (answered >= 0) return answered;
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "moxidel-skin-sheet: needs one OUTDIR\n%s", usage);
         return 2;
     }
     try {

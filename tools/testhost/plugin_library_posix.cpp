@@ -1,6 +1,7 @@
 #include "testhost/plugin_library.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace testhost {
 
@@ -9,7 +10,12 @@ PluginLibrary::~PluginLibrary() {
 }
 
 bool PluginLibrary::load(const std::string& path, std::string& error) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen looks a bare name up on the library search path; a host is given a file, and a
+    // name that is a file here means that file.
+    std::string file = path;
+    struct stat st {};
+    if (path.find('/') == std::string::npos && ::stat(path.c_str(), &st) == 0) file = "./" + path;
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* e = dlerror();
         error = e != nullptr ? e : "cannot load " + path;
