@@ -3,6 +3,7 @@
 #include "framework/text_buffer.h"
 #include "framework/time_unit_converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -38,7 +39,8 @@ int ParamFlags::bits(double v) {
 }
 
 double ParamFlags::from_normalized(float n) const {
-    return static_cast<double>(static_cast<int>(std::lround(256.0 * n)) % 256);
+    // 1.0, the top of a host's slider, is every flag on, not none.
+    return static_cast<double>(std::clamp(static_cast<int>(std::lround(256.0 * n)), 0, 255));
 }
 
 float ParamFlags::to_normalized(double v) const {

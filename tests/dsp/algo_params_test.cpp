@@ -200,8 +200,11 @@ TEST(AlgoParams, FlagsTokens) {
     bool ok = true;
     flags->parse("BT 2", ok);
     EXPECT_FALSE(ok);
-    EXPECT_DOUBLE_EQ(flags->from_normalized(1.0f), 0.0); // 256 wraps to 0
+    // The top of a host's slider is the top of the field, not its bottom.
+    EXPECT_DOUBLE_EQ(flags->from_normalized(1.0f), 255.0);
+    EXPECT_DOUBLE_EQ(flags->from_normalized(255.0f / 256.0f), 255.0);
     EXPECT_DOUBLE_EQ(flags->from_normalized(0.375f), 96.0);
+    EXPECT_DOUBLE_EQ(flags->from_normalized(0.0f), 0.0);
 }
 
 TEST(AlgoParams, PredelayLevelShowsSilenceAndTwelveDb) {

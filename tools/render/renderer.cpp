@@ -105,27 +105,6 @@ bool beyond_range(RenderTarget& target, int index, const std::string& asked,
     return std::fabs(a - u) > 0.5 * std::pow(10.0, -du) + 1e-9;
 }
 
-// 1.0 is the top of every range; a kind whose steps wrap round there (a bit field) would
-// read it as its bottom, so the top is its last position below 1 instead.
-float top_of_range(RenderTarget& target, int index, float x) {
-    if (x < 1.0f) return x;
-    const float before = target.param_normalized(index);
-    float top = 1.0f;
-    const std::string at_top = target.param_display_at(index, 1.0f);
-    if (at_top == target.param_display_at(index, 0.0f)) {
-        constexpr int Steps = 4096;
-        for (int k = 1; k < Steps; ++k) {
-            const float n = 1.0f - static_cast<float>(k) / Steps;
-            if (target.param_display_at(index, n) != at_top) {
-                top = n;
-                break;
-            }
-        }
-    }
-    target.set_param_normalized(index, before);
-    return top;
-}
-
 // A number as a user would have typed it: "3", "0.3125", "86400".
 std::string short_number(double x) {
     char text[32];
@@ -306,7 +285,7 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error,
             if (!index_of(a.name, index)) return RenderUsageError;
             steps.push_back({0,
                              index,
-                             top_of_range(algo, index, static_cast<float>(a.value)),
+                             static_cast<float>(a.value),
                              {},
                              a.seconds,
                              "--automate \"" + short_number(a.seconds) + ":" + a.name + "=" +
@@ -361,9 +340,8 @@ int render(const RenderOptions& options, RenderTarget& algo, std::string& error,
             if (!warning.empty()) warn(warning);
         }
         for (std::size_t k = 0; k < options.values.size(); ++k)
-            algo.set_param_normalized(
-                value_indices[k],
-                top_of_range(algo, value_indices[k], static_cast<float>(options.values[k].second)));
+            algo.set_param_normalized(value_indices[k],
+                                      static_cast<float>(options.values[k].second));
         algo.start();
 
         const std::int64_t in_frames = in.frames();
