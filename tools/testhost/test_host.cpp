@@ -60,7 +60,7 @@ std::intptr_t TestHost::answer(std::int32_t op, std::int32_t index, std::intptr_
     case vst2::audioMasterGetTime:
         if (!time_available) return 0;
         std::memset(&time_, 0, sizeof(time_));
-        time_.sampleRate = 44100.0;
+        time_.sampleRate = sample_rate;
         time_.tempo = tempo;
         time_.flags = tempo_valid ? vst2::kVstTempoValid : 0;
         return reinterpret_cast<std::intptr_t>(&time_);
