@@ -36,6 +36,9 @@ struct Target {
 struct Check {
     std::string name;
     std::function<Verdict(const Target&)> run;
+    // Run with the library not loaded by the runner (the check loads it itself), so that each
+    // load is a first load.
+    bool cold = false;
 };
 
 // Each theme appends its checks, in the order they run.

@@ -8,7 +8,8 @@ namespace {
 
 constexpr int Opens = 100;
 
-// Entry, effOpen, effClose, with the library loaded anew for each instance.
+// Entry, effOpen, effClose, with the library loaded anew for each instance (and unloaded after:
+// the runner holds no copy meanwhile).
 Verdict open_close_cold(const Target& t) {
     for (int i = 0; i < Opens; ++i) {
         testhost::PluginLibrary library;
@@ -135,7 +136,7 @@ Verdict edit_idle_without_editor(const Target& t) {
 } // namespace
 
 void add_lifecycle_checks(std::vector<Check>& list) {
-    list.push_back({"open and close 100 times, cold", open_close_cold});
+    list.push_back({"open and close 100 times, cold", open_close_cold, true});
     list.push_back({"open and close 100 times, warm", open_close_warm});
     list.push_back({"processing before effMainsChanged", process_before_resume});
     list.push_back({"zero-frame calls", zero_frame_calls});

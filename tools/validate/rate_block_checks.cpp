@@ -62,24 +62,29 @@ Verdict against_reference(const Target& t, int max_block,
     return Verdict::pass();
 }
 
-// Echoes after a burst: a burst of noise, then silence in which only the delay sounds.
-Verdict sounds_after_burst(const Instance& p, double rate, const std::string& how) {
-    const auto frames = static_cast<std::size_t>(0.7 * rate);
-    Stereo in(frames);
-    const Stereo burst = noise(static_cast<std::size_t>(0.04 * rate), 0.5f, 7);
+// Echoes after a burst: a 40 ms burst of noise, then silence in which only the delay sounds.
+// Program 0 repeats its input half a beat later (0.25 s at the host's 120 BPM) whatever the rate:
+// nothing before the echo, the echo on time.
+Verdict echo_after_burst(const Instance& p, double rate, const std::string& how) {
+    const auto at = [rate](double seconds) { return static_cast<std::size_t>(seconds * rate); };
+    Stereo in(at(0.7));
+    const Stereo burst = noise(at(0.04), 0.5f, 7);
     std::copy(burst.left.begin(), burst.left.end(), in.left.begin());
     std::copy(burst.right.begin(), burst.right.end(), in.right.begin());
     const Stereo out = p.process(in, 512);
     if (std::string bad = bad_sample(out); !bad.empty()) return Verdict::fail(how + ": " + bad);
-    const double wet = rms(out, static_cast<std::size_t>(0.1 * rate), frames);
-    if (wet < 1e-3) return Verdict::fail(how + ": no echo after the burst (rms " + num(wet) + ")");
+    const double gap = peak(out, at(0.045), at(0.245)), echo = rms(out, at(0.255), at(0.285));
+    if (gap > 1e-6)
+        return Verdict::fail(how + ": sound between the burst and its echo (peak " + num(gap) +
+                             ")");
+    if (echo < 1e-2)
+        return Verdict::fail(how + ": no echo 0.25 s after the burst (rms " + num(echo) + ")");
     return Verdict::pass();
 }
 
 Verdict sample_rate(const Target& t, double rate) {
     Instance p(t);
     if (!p.ok()) return Verdict::fail("no instance");
-    // Program 0 echoes what it is given.
     p.dispatch(vst2::effSetProgram, 0, 0);
     p.start(Rate, ReferenceBlock);
     p.process(test_signal(8192, Rate, t.seed), ReferenceBlock);
@@ -87,14 +92,14 @@ Verdict sample_rate(const Target& t, double rate) {
     p.suspend();
     p.set_rate(rate);
     p.resume();
-    if (Verdict v = sounds_after_burst(p, rate, "after a suspended switch from 44100"); v.failed())
+    if (Verdict v = echo_after_burst(p, rate, "after a suspended switch from 44100"); v.failed())
         return v;
     // And the way some do: the rate changes while the plug-in runs, from a rate far from it.
     const double other = rate == 192000.0 ? 22050.0 : 192000.0;
     p.set_rate(other);
     p.process(test_signal(4096, other, t.seed), ReferenceBlock);
     p.set_rate(rate);
-    return sounds_after_burst(p, rate, "after a switch from " + num(other) + " without suspend");
+    return echo_after_burst(p, rate, "after a switch from " + num(other) + " without suspend");
 }
 
 // The host hands the same buffers in and out: the plug-in must read each input sample before it

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,18 +92,25 @@ int main(int argc, char** argv) {
     }
     if (target.path.empty()) return usage_error("which plug-in library?");
 
-    testhost::PluginLibrary library;
-    std::string error;
-    if (!library.load(target.path, error)) {
-        std::fprintf(stderr, "moxidel-validate: %s\n", error.c_str());
-        return 1;
-    }
-    target.entry = library.entry("VSTPluginMain");
-    if (target.entry == nullptr) target.entry = library.entry("main");
-    if (target.entry == nullptr) {
-        std::fprintf(stderr, "moxidel-validate: %s exports no VST 2 entry\n", target.path.c_str());
-        return 1;
-    }
+    // The runner holds the library for the checks, except while a cold check loads it itself.
+    std::unique_ptr<testhost::PluginLibrary> library;
+    auto load = [&]() -> bool {
+        library = std::make_unique<testhost::PluginLibrary>();
+        std::string error;
+        if (!library->load(target.path, error)) {
+            std::fprintf(stderr, "moxidel-validate: %s\n", error.c_str());
+            return false;
+        }
+        target.entry = library->entry("VSTPluginMain");
+        if (target.entry == nullptr) target.entry = library->entry("main");
+        if (target.entry == nullptr) {
+            std::fprintf(stderr, "moxidel-validate: %s exports no VST 2 entry\n",
+                         target.path.c_str());
+            return false;
+        }
+        return true;
+    };
+    if (!load()) return 1;
     std::printf("moxidel-validate: %s (%d-bit host, seed %u)\n", target.path.c_str(),
                 static_cast<int>(sizeof(void*) * 8), target.seed);
     std::fflush(stdout);
@@ -118,11 +126,16 @@ int main(int argc, char** argv) {
         }
         const auto t0 = std::chrono::steady_clock::now();
         validate::Verdict v;
+        if (c.cold) {
+            library.reset();
+            target.entry = nullptr;
+        }
         try {
             v = c.run(target);
         } catch (const std::exception& e) {
             v = validate::Verdict::fail(std::string("exception: ") + e.what());
         }
+        if (c.cold && !load()) return 1;
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const char* word = v.outcome == validate::Outcome::Pass   ? "PASS"
