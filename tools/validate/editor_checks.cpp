@@ -1,7 +1,7 @@
 // The editor opened and closed in a host window while the audio thread runs and automation
 // arrives from a third thread, as it does when a user opens the editor during playback.
-#include "audio_rig.h"
 #include "host_window.h"
+#include "instance.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 // Opening and closing, and the calls strict hosts make at the edges of the lifecycle: audio
 // before resume, empty blocks, editor idle with no editor.
-#include "audio_rig.h"
+#include "instance.h"
 
 namespace validate {
 

@@ -1,7 +1,7 @@
 // A host that switches the process to a locale with a decimal comma (as hosts that follow the
 // user's regional settings do) while the plug-in writes and reads its texts. The plug-in must
 // keep its own text format and read its texts back to the same values.
-#include "audio_rig.h"
+#include "instance.h"
 
 #include <clocale>
 #include <cstdio>

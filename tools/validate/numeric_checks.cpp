@@ -1,6 +1,6 @@
 // Numbers hosts reject: NaN, infinity and subnormals in the output, with input that provokes
 // them, and a tail that must die away to silence rather than linger just above zero.
-#include "audio_rig.h"
+#include "instance.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Programs as a host's program list uses them: every one named, selected in any order, and the
 // original back at the end.
-#include "audio_rig.h"
+#include "instance.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,7 +1,7 @@
 // Sample rates and block sizes as hosts choose them, and buffers hosts share between input and
 // output. The output must not depend on the host's block size: the plug-in works on a control
 // grid of its own.
-#include "audio_rig.h"
+#include "instance.h"
 
 #include <cmath>
 #include <map>

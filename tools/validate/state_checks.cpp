@@ -1,6 +1,6 @@
 // The state a host saves with its project: the chunk read, the instance changed, the chunk set
 // back. The chunk must come back byte for byte and sound as a fresh instance given it.
-#include "audio_rig.h"
+#include "instance.h"
 
 namespace validate {
 

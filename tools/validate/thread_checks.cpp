@@ -1,6 +1,6 @@
 // A host's two threads at once: the audio thread automates parameters between its blocks while
 // the window thread sets others, reads texts and saves chunks.
-#include "audio_rig.h"
+#include "instance.h"
 
 #include <atomic>
 #include <cstring>

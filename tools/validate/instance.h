@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check.h"
+#include "stereo.h"
 #include "testhost/test_host.h"
 
 #include <cstdint>
@@ -12,29 +13,17 @@
 
 namespace validate {
 
-// Two channels of audio, as the host owns them.
-struct Stereo {
-    std::vector<float> left, right;
-
-    explicit Stereo(std::size_t frames = 0) : left(frames, 0.0f), right(frames, 0.0f) {}
-    std::size_t frames() const { return left.size(); }
-    // The frames [from, to) of both channels.
-    Stereo slice(std::size_t from, std::size_t to) const;
-    void append(const Stereo& more);
-};
-
-// A test signal that gives a delay something to do: noise bursts, clicks and a decaying tone,
-// with gaps of silence between them where echoes show. The same seed gives the same samples.
-Stereo test_signal(std::size_t frames, double rate, unsigned seed);
-// Uniform noise of the given amplitude.
-Stereo noise(std::size_t frames, float amplitude, unsigned seed);
-
-// The host's block sizes, one answer per process call (main thread only).
+// The host's block sizes, one answer per process call; called on the thread that processes.
 using BlockPlan = std::function<int()>;
 BlockPlan fixed_blocks(int size);
 
+// Up to six programs spread over the list of n: plain echoes, cross-feed, filters, LFOs.
+std::vector<int> spread_programs(int n);
+
 // One plug-in instance opened through the library's entry; every call goes through the C
-// interface. Not thread-safe beyond what the interface itself promises.
+// interface. Made, used and closed on the check's thread; a check that runs threads of its own
+// calls the plug-in directly through effect(). Every member may allocate; none blocks beyond
+// what the plug-in's own calls do.
 class Instance {
 public:
     // Opens a new instance; ok() tells whether the entry gave one.
@@ -76,24 +65,5 @@ private:
     std::unique_ptr<testhost::TestHost> host_;
     vst2::AEffect* effect_ = nullptr;
 };
-
-// "" when both are bit-identical; otherwise where and by how much the first differing sample
-// differs. A tolerance above zero accepts differences up to it (and says how large the largest
-// was).
-std::string compare(const Stereo& expected, const Stereo& actual, double tolerance = 0.0);
-// The largest absolute difference between the two.
-double max_difference(const Stereo& a, const Stereo& b);
-// "" when every sample is finite and none is subnormal; otherwise the first bad one.
-std::string bad_sample(const Stereo& audio, std::size_t offset = 0);
-// Root mean square of both channels over frames [from, to).
-double rms(const Stereo& audio, std::size_t from, std::size_t to);
-// The largest magnitude over frames [from, to).
-double peak(const Stereo& audio, std::size_t from, std::size_t to);
-
-// Up to six programs spread over the list of n: plain echoes, cross-feed, filters, LFOs.
-std::vector<int> spread_programs(int n);
-
-// Formats a number for a verdict line.
-std::string num(double value);
 
 } // namespace validate
