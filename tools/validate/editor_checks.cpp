@@ -77,6 +77,7 @@ Verdict editor_during_audio(const Target& t) {
             p.dispatch(vst2::effEditIdle);
         }
         if (window->children() < 1) problem = which + ": no editor window in the host's window";
+        // Closed also after a failure: the host window goes before the instance does.
         p.dispatch(vst2::effEditClose);
         window->pump(100);
         if (problem.empty() && window->children() != 0)

@@ -40,7 +40,7 @@ Verdict against_reference(const Target& t, int max_block,
     Instance probe(t);
     if (!probe.ok()) return Verdict::fail("no instance");
     double tolerated = 0.0;
-    for (int program : spread_programs(probe.programs())) {
+    for (int program = 0; program < probe.programs(); ++program) {
         const Stereo& want = reference(t, program);
         const Stereo got = render(t, program, max_block, make_plan());
         if (want.frames() == 0 || got.frames() == 0) return Verdict::fail("no instance");
