@@ -230,6 +230,10 @@ test_linux_gui() {
     LOCPATH="$ROOT/build/locale" timeout 300 "$ROOT/dist/bin/moxidel-validate" \
         "$ROOT/dist/linux-x86_64/moxidel.so" >"$ROOT/build/release/validate.log" 2>&1 || status=1
     grep -v "^PASS" "$ROOT/build/release/validate.log" || true
+    echo "== TSan: the validation host's editor check (audio and automation threads) in display $DISPLAY"
+    TSAN_OPTIONS=halt_on_error=1 timeout 300 "$ROOT/build/tsan/bin/moxidel-validate" \
+        --only "editor opened and closed during audio and automation" \
+        "$ROOT/build/tsan/plugin/moxidel.so" || status=1
     unset DISPLAY
     stop_virtual_display
     return $status

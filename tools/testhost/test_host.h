@@ -64,7 +64,6 @@ private:
                          float opt);
 
     vst2::AEffect* effect_ = nullptr;
-    vst2::VstTimeInfo time_{};
 };
 
 } // namespace testhost
