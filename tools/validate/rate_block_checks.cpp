@@ -53,6 +53,8 @@ Verdict against_reference(const Target& t, int max_block,
             tolerated = std::max(tolerated, d);
             continue;
         }
+        if (sizeof(void*) == 4)
+            diff += "; beyond the 32-bit build's x87 tolerance of " + num(X87Tolerance);
         return Verdict::fail("program " + std::to_string(program) + ": " + diff);
     }
     if (tolerated > 0.0)
