@@ -24,7 +24,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
     # The Windows release archive.
     zip
     # The Linux editor is an X11 window (libX11 only); its tests drive it through XTEST.
-    libx11-dev libxtst-dev)
+    libx11-dev libxtst-dev
+    # Locale sources: the validation host's decimal-comma check runs in a de_DE locale that
+    # comma_locale makes under build/ (nothing is generated system-wide).
+    locales)
 
 ensure_packages() {
     local sudo=""
@@ -76,6 +79,7 @@ build_windows() {
         cp -f "$ROOT/build/$dir/plugin/Moxidel.dll" "$ROOT/dist/$dist/Moxidel.dll"
         cp -f "$ROOT/build/$dir/bin/moxidel-testhost.exe" "$ROOT/dist/bin/moxidel-testhost-$suffix.exe"
         cp -f "$ROOT/build/$dir/bin/moxidel-plugin-timing.exe" "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe"
+        cp -f "$ROOT/build/$dir/bin/moxidel-validate.exe" "$ROOT/dist/bin/moxidel-validate-$suffix.exe"
     done
 }
 
@@ -185,6 +189,10 @@ test_windows_gui() {
             tail -n 3 "$ROOT/build/$dir/edtest.log"
             grep -q "PASSED" "$ROOT/build/$dir/edtest.log" || status=1
             echo "   editor tests took $((SECONDS - started)) s; screen capture: build/$dir/bin/editor-after-drag.png"
+            echo "== Windows $suffix: the validation host's battery under Wine in display $DISPLAY"
+            timeout 600 wine "$ROOT/dist/bin/moxidel-validate-$suffix.exe" \
+                "$(winepath -w "$ROOT/dist/$dist/Moxidel.dll")" >"$ROOT/build/$dir/validate.log" 2>&1 || status=1
+            grep -v "^PASS" "$ROOT/build/$dir/validate.log" || true
         done
         wineserver -k 2>/dev/null || true
         exit $status
@@ -220,9 +228,27 @@ test_linux_gui() {
         fi
         tail -n 3 "$ROOT/build/$dir/x11-$(basename "$program")-$dir.log"
     done
+    echo "== Linux: the validation host's battery in display $DISPLAY (editor included)"
+    comma_locale
+    LOCPATH="$ROOT/build/locale" timeout 300 "$ROOT/dist/bin/moxidel-validate" \
+        "$ROOT/dist/linux-x86_64/moxidel.so" >"$ROOT/build/release/validate.log" 2>&1 || status=1
+    grep -v "^PASS" "$ROOT/build/release/validate.log" || true
+    echo "== TSan: the validation host's editor check (audio and automation threads) in display $DISPLAY"
+    TSAN_OPTIONS=halt_on_error=1 timeout 300 "$ROOT/build/tsan/bin/moxidel-validate" \
+        --only "editor opened and closed during audio and automation" \
+        "$ROOT/build/tsan/plugin/moxidel.so" || status=1
     unset DISPLAY
     stop_virtual_display
     return $status
+}
+
+# A locale with a decimal comma for the validation host, made from the Debian sources into
+# build/locale (found through LOCPATH), so the check never depends on what the machine generated.
+comma_locale() {
+    [ -d "$ROOT/build/locale/de_DE.UTF-8" ] && return 0
+    mkdir -p "$ROOT/build/locale"
+    localedef -i de_DE -f UTF-8 "$ROOT/build/locale/de_DE.UTF-8" >/dev/null 2>&1 ||
+        echo "run.sh: no de_DE.UTF-8 locale could be made; the locale check will say SKIP" >&2
 }
 
 # Copies what we ship into dist/.
@@ -258,6 +284,10 @@ cmd_test() {
     configure_and_build "$ROOT/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DMOXIDEL_SANITIZE=thread -DMOXIDEL_BENCH=OFF
     TSAN_OPTIONS=halt_on_error=1 run_ctest "$ROOT/build/tsan" -R Concurrent
+    echo "== ThreadSanitizer: the validation host's threads against the plug-in built with it"
+    TSAN_OPTIONS=halt_on_error=1 "$ROOT/build/tsan/bin/moxidel-validate" --seconds 1 \
+        --only "automation on the audio thread while another sets, reads and saves" \
+        "$ROOT/build/tsan/plugin/moxidel.so"
 
     echo "== fuzzers, a few seconds each"
     build_fuzzers

@@ -140,6 +140,16 @@ void FeedbackMatrix::recompute() {
 }
 
 void FeedbackMatrix::reset() {
+    // A reset starts from silence: no fade is needed, and nothing ramps from the values before
+    // it, so a reset instance sounds as a new one given the same parameters.
+    fade_pos_ = two_lines_ ? fade_blocks_ : 0;
+    blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
+    hold_pos_ = sustain_ ? hold_blocks_ : 0;
+    hold_ = hold_prev_ = sustain_ ? 1.0f : 0.0f;
+    line2_ = two_lines_;
+    blending_ = false;
+    recompute();
+    dirty_ = false;
     std::copy(m_, m_ + 4, m_prev_);
     std::copy(out_, out_ + 4, out_prev_);
     g_prev_ = g_;
@@ -150,13 +160,6 @@ void FeedbackMatrix::reset() {
     w_inc_ = 0.0f;
     ramping_ = false;
     pos_ = 0;
-    // A reset starts from silence: no fade is needed.
-    fade_pos_ = two_lines_ ? fade_blocks_ : 0;
-    blend_ = blend_prev_ = two_lines_ ? 1.0f : 0.0f;
-    hold_pos_ = sustain_ ? hold_blocks_ : 0;
-    hold_ = hold_prev_ = sustain_ ? 1.0f : 0.0f;
-    line2_ = two_lines_;
-    blending_ = false;
 }
 
 void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,

@@ -18,8 +18,8 @@ public:
     // Shutdown: with the last shared reference (the algorithm's registry, or a listener's).
     ~NormalizedParamInterface() override = default;
 
-    // Start-up (the algorithm's init), not while processing; sets both faces without hooks or
-    // notification: the owner pushes initial values itself. No allocation.
+    // Start-up (the algorithm's init), not while processing; sets both faces to the default v
+    // without hooks or notification: the owner pushes initial values itself. No allocation.
     virtual void init(double v, int automation_level);
     // Any thread but the audio thread; may allocate (text formatting).
     virtual void get_name(char* text, int capacity) const = 0;
@@ -52,6 +52,11 @@ public:
     // The only way a value changes after init: normalized, natural value, hooks, listener.
     // Any thread, audio included (MIDI); no allocation, never blocks.
     void change_normalized(float x);
+    // The natural value a normalized value stands for: from_normalized, except that the
+    // default's normalized value gives the default itself. Any thread; pure, no allocation.
+    double value_of(float x) const {
+        return x == default_normalized_ ? default_value_ : from_normalized(x);
+    }
 
     // The same flow for a natural value computed elsewhere (a host tempo folded into range):
     // the normalized face follows the value instead of the reverse. Any thread, audio included;
@@ -72,6 +77,9 @@ protected:
 private:
     std::atomic<double> value_{0.0};
     std::atomic<float> normalized_{0.0f};
+    // Fixed at init, before any other thread sees the parameter.
+    double default_value_ = 0.0;
+    float default_normalized_ = -1.0f;
     int automation_level_ = -1;
 };
 

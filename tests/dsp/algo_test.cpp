@@ -142,6 +142,25 @@ TEST(Algo, ProgramsSkipTheTempoWhenTheHostSuppliesIt) {
     EXPECT_NEAR(other.param("Tempo")->get_value(), 90, 1e-3);
 }
 
+// A program loaded over other values leaves the algorithm as it leaves a new one: the values
+// come from the program's normalized values whatever they were before, so a host's saved state
+// sounds the same in a used instance as in a new one.
+TEST(Algo, AProgramLoadedOverOtherValuesSoundsAsOnANewInstance) {
+    AlgoRig fresh, used;
+    zevu::ProgramSlot slot;
+    fresh.algo->store_program(slot);
+    for (const char* name : {"Predly lvl", "Tap 1 level", "D1 level"})
+        used.param(name)->change_normalized(0.3f);
+    used.algo->load_program(slot);
+    fresh.algo->load_program(slot);
+    for (int i = 0; i < fresh.algo->get_nbr_params(); ++i)
+        EXPECT_EQ(used.algo->use_param(i)->get_value(), fresh.algo->use_param(i)->get_value())
+            << name_of(*fresh.algo->use_param(i));
+    const std::size_t n = 44100;
+    const auto left = noise(n, 61), right = noise(n, 62);
+    EXPECT_EQ(used.run(left, right, 512), fresh.run(left, right, 512));
+}
+
 struct MoveCase {
     int from, to;
     double limit;

@@ -173,6 +173,25 @@ TEST(FeedbackMatrix, ChangesRampAcrossTheNextBlock) {
     EXPECT_NEAR(l.back(), 0.45f, 1e-6);
 }
 
+// A reset (resume, suspend, a new sample rate) starts from silence: the gains jump to the values
+// set before it instead of ramping from the ones before, so a reset instance sounds as a new one.
+TEST(FeedbackMatrix, AResetTakesTheNewValuesAtOnce) {
+    FeedbackMatrix fm;
+    settle(fm, Settings{});   // one line, feedback 0.5, centre, pre-delay level 1
+    fm.set_feedback(0, 0.9f); // 0.45 to each side
+    fm.set_predelay_gain(0.25f);
+    fm.reset();
+    fm.control_update();
+    const std::vector<float> ones(Block, 1.0f);
+    std::vector<float> y0(Block), l(Block, 1.0f), r(Block, 1.0f);
+    fm.write_pass(ones.data(), nullptr, y0.data(), nullptr, l.data(), r.data(), Block);
+    fm.output_pass(ones.data(), nullptr, l.data(), r.data(), Block);
+    EXPECT_NEAR(l.front(), 0.25f + 0.45f, 1e-6);
+    EXPECT_EQ(l.front(), l.back());
+    EXPECT_NEAR(y0.front(), 0.9f + 2.0f, 1e-6);
+    EXPECT_EQ(y0.front(), y0.back());
+}
+
 // Switching the second line blends the whole matrix between its one-line and two-line forms
 // over several blocks, each ramped across: line 2's share of the feedback, its output and the
 // right tap sum (which moves from line 1 to line 2) rise or fall in a straight line from block

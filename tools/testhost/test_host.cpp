@@ -57,13 +57,16 @@ std::intptr_t TestHost::answer(std::int32_t op, std::int32_t index, std::intptr_
         midi_out.push_back(std::move(list));
         return 1;
     }
-    case vst2::audioMasterGetTime:
+    case vst2::audioMasterGetTime: {
         if (!time_available) return 0;
-        std::memset(&time_, 0, sizeof(time_));
-        time_.sampleRate = 44100.0;
-        time_.tempo = tempo;
-        time_.flags = tempo_valid ? vst2::kVstTempoValid : 0;
-        return reinterpret_cast<std::intptr_t>(&time_);
+        // Asked on the audio thread and the editor's alike: each thread gets a record of its own.
+        thread_local vst2::VstTimeInfo time;
+        std::memset(&time, 0, sizeof(time));
+        time.sampleRate = sample_rate;
+        time.tempo = tempo;
+        time.flags = tempo_valid ? vst2::kVstTempoValid : 0;
+        return reinterpret_cast<std::intptr_t>(&time);
+    }
     case vst2::audioMasterPinConnected:
         // 0 means connected.
         return (value == 1 && index == 1 && !right_connected) ? 1 : 0;

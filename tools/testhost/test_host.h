@@ -21,6 +21,8 @@ public:
     bool time_available = true;
     bool tempo_valid = true;
     double tempo = 120.0;
+    // The rate the time info reports; a host keeps it equal to the rate it gave the plug-in.
+    double sample_rate = 44100.0;
     bool right_connected = true;
     std::intptr_t automatable = 0;
     std::intptr_t quantization = 0;
@@ -62,7 +64,6 @@ private:
                          float opt);
 
     vst2::AEffect* effect_ = nullptr;
-    vst2::VstTimeInfo time_{};
 };
 
 } // namespace testhost
