@@ -392,7 +392,6 @@ cmd_bench() {
     done
 }
 
-# The product's version, from its one definition: the project line of CMakeLists.txt.
 # The fuzzers are built by clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_DIR="$ROOT/build/fuzz"
 build_fuzzers() {
@@ -438,6 +437,7 @@ cmd_fuzz() {
     run_fuzzers "$seconds"
 }
 
+# The product's version, from its one definition: the project line of CMakeLists.txt.
 product_version() {
     sed -n 's/^project(Moxidel VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt"
 }
