@@ -1,6 +1,7 @@
 #include "dsp/algo.h"
 
 #include "dsp/finite_guard.h"
+#include "dsp/silence_scan.h"
 #include "dsp/take_flag.h"
 #include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
@@ -179,6 +180,43 @@ void Algo::clear_signal() {
     for (DelayLine& l : lines_)
         l.clear_signal();
     signal_fault_ = false;
+    wake();
+}
+
+void Algo::wake() {
+    idle_ = false;
+    quiet_blocks_ = 0;
+}
+
+void Algo::watch_for_quiet() {
+    // The tap ring holds nothing but silence once a whole ring of silent input went in; from
+    // then on the lines' rings take only their own returns, so when those stay quiet for a
+    // whole ring length every ring, and every stage fed from them, is quiet.
+    if (silent_frames_ < taps_.ring_frames()) {
+        quiet_blocks_ = 0;
+        return;
+    }
+    float peak = lines_[0].return_peak();
+    if (line2_runs_) peak = std::max(peak, lines_[1].return_peak());
+    if (!(peak < QuietLevel)) {
+        quiet_blocks_ = 0;
+        return;
+    }
+    const int ring = std::max(lines_[0].ring_frames(), lines_[1].ring_frames());
+    if (++quiet_blocks_ * ControlBlock > ring + ControlBlock) {
+        idle_ = true;
+        idle_line2_ = line2_runs_;
+    }
+}
+
+void Algo::idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding) {
+    taps_.skip(len);
+    matrix_.skip(len);
+    lines_[0].advance(len);
+    if (line2_runs_) lines_[1].advance(len);
+    if (adding) return;
+    std::fill(out_l, out_l + len, 0.0f);
+    if (stereo_out) std::fill(out_r, out_r + len, 0.0f);
 }
 
 void Algo::run_lines(int at, int len) {
@@ -205,6 +243,8 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         resync_pending_.store(true, std::memory_order_relaxed);
         apply_global_state();
         countdown_ = 0;
+        silent_frames_ = 0;
+        wake();
         fdbk_sep_->restart();
         taps_.clear();
         for (DelayLine& l : lines_)
@@ -228,12 +268,35 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
             lines_[0].control_update(ControlBlock);
             if (line2_runs_) lines_[1].control_update(ControlBlock);
             matrix_.control_update();
-            if (line2_runs_)
-                DelayLine::render_blocks(lines_[0], lines_[1]);
-            else
-                lines_[0].render_block();
+            // Line 2 starting up while idle may bring back what it held when it stopped.
+            if (idle_ && line2_runs_ && !idle_line2_) wake();
+            if (idle_) {
+                lines_[0].skip_block();
+                if (line2_runs_) lines_[1].skip_block();
+            } else {
+                if (line2_runs_)
+                    DelayLine::render_blocks(lines_[0], lines_[1]);
+                else
+                    lines_[0].render_block();
+                watch_for_quiet();
+            }
         }
         const int len = std::min(countdown_, frames - p);
+        if (idle_) {
+            // The first sound ends the idling at its own sample: the returns of this block are
+            // quiet, so the taps and the lines take over from there.
+            const int quiet = first_sound(in_l + p, in_r + p, len);
+            if (quiet > 0) {
+                idle_pass(out_l + p, out_r + p, quiet, stereo_out, Adding);
+                p += quiet;
+                countdown_ -= quiet;
+                continue;
+            }
+            wake();
+            silent_frames_ = 0;
+        }
+        const int tail = silent_tail(in_l + p, in_r + p, len);
+        silent_frames_ = tail == len ? std::min(silent_frames_ + len, 1 << 30) : tail;
         taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);
         run_lines(ControlBlock - countdown_, len);
         // The input is cleaned on the way in, so this only catches a runaway inside: its

@@ -68,11 +68,22 @@ public:
     StereoTapDelay& taps() { return taps_; }
     DelayLine& line(int i) { return lines_[static_cast<std::size_t>(i)]; }
     const FeedbackMatrix& matrix() const { return matrix_; }
+    // Audio thread (or between its calls): the effect idles, its input silent and everything
+    // inside died away, so it keeps only its control grid running and its output is silence.
+    bool idle() const { return idle_; }
+    // Returns below this level count as died away.
+    static constexpr float QuietLevel = 1e-13f;
 
 private:
     template <bool Adding> int process(float** outputs, float** inputs, int frames);
     void apply_global_state();
     void run_lines(int at, int len);
+    // At a control block's start, after its returns were rendered: counts the blocks that
+    // leave the effect with nothing but decayed content, and idles once they span the rings.
+    void watch_for_quiet();
+    void wake();
+    // Audio thread: len frames of silent input while idle (none of them are written).
+    void idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding);
     // Audio thread, at a control block: every ring and stage memory back to silence.
     void clear_signal();
     int flags() const;
@@ -95,6 +106,13 @@ private:
     bool line2_runs_ = false;
     // The last output held a non-finite sample (audio thread only).
     bool signal_fault_ = false;
+    // The idle state (audio thread only): frames of silent input in a row (capped), control
+    // blocks in a row whose returns stayed quiet since the tap ring fell silent, and whether
+    // line 2 ran when the idling began.
+    bool idle_ = false;
+    int silent_frames_ = 0;
+    int quiet_blocks_ = 0;
+    bool idle_line2_ = false;
 
     StereoTapDelay taps_;
     std::array<DelayLine, 2> lines_;

@@ -1,8 +1,8 @@
 #include "dsp/delay_line.h"
 
-#include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
 #include "dsp/gliding_read.h"
+#include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
 #include "dsp/time_glide.h"
@@ -187,10 +187,31 @@ void DelayLine::distort_block() {
     }
 }
 
+DelayMove DelayLine::take_move() {
+    const DelayMove move = delay_move(current_delay_, target_delay_, MaxGlideSpeed);
+    if (move == DelayMove::Crossfade && jump_pending_) {
+        jump_crossfade();
+        jump_pending_ = false;
+    }
+    return move;
+}
+
+void DelayLine::skip_block() {
+    // A glide's position is set afresh with the next delay change, so only a crossfade's
+    // pending rewrite is state to keep.
+    (void)take_move();
+    filter_.skip(ControlBlock);
+    distortion_.skip_silence(ControlBlock);
+}
+
+float DelayLine::return_peak() const {
+    return peak_magnitude(stage_, ControlBlock);
+}
+
 void DelayLine::read_piece(int at, int len) {
     float* out = stage_ + at;
     const int w = (write_ + at) & mask_;
-    switch (delay_move(current_delay_, target_delay_, MaxGlideSpeed)) {
+    switch (take_move()) {
     case DelayMove::Steady:
         std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
@@ -204,10 +225,6 @@ void DelayLine::read_piece(int at, int len) {
         break;
     }
     case DelayMove::Crossfade:
-        if (jump_pending_) {
-            jump_crossfade();
-            jump_pending_ = false;
-        }
         std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
     }

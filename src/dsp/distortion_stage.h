@@ -29,6 +29,9 @@ public:
     // Audio thread; forgets the level followers and the gain they set, keeping the LFO.
     void clear_signal();
     void process(float* buf, int len);
+    // Audio thread: what process() leaves after len samples far below hearing (the level
+    // followers at zero, hence no gain), without touching a sample.
+    void skip_silence(int len);
 
     float output_gain() const { return out_gain_; }
 

@@ -30,6 +30,8 @@ public:
                     const float* R, int len);
     // Turns the tap sum in L and R into the output.
     void output_pass(const float* x0, const float* x1, float* L, float* R, int len);
+    // In place of both passes for len samples of silence: the ramps move on.
+    void skip(int len) { pos_ += len; }
     void reset();
 
     bool two_lines() const { return two_lines_; }

@@ -4,6 +4,7 @@
 #include "dsp/lfo_modifiers.h"
 #include "dsp/stage_params.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     void process_in_place(float* buf, int len);
     // Two lines' filters over their buffers at once, the same samples as one after the other.
     static void process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b, int len);
+    // Audio thread: a type change's fade moves on by len samples, as if they were processed.
+    void skip(int len) { fade_left_ -= std::min(len, fade_left_); }
 
     bool is_bypassed() const { return type_ == Resonator && std::fabs(gain_ - 1.0f) <= 0.05f; }
     int type() const { return type_; }
