@@ -46,9 +46,18 @@ void apply(const testhost::TestHost& host, bool heavy) {
     }
 }
 
+// The thread's CPU time where the system counts it finely; elsewhere (Windows counts it in
+// scheduler ticks of about 16 ms) the monotonic clock, and the row is marked with a '*'.
+bool cpu_clock_is_fine() {
+    timespec res{};
+    return clock_getres(CLOCK_THREAD_CPUTIME_ID, &res) == 0 && res.tv_sec == 0 &&
+           res.tv_nsec <= 1000;
+}
+
 double cpu_ns() {
+    static const clockid_t clock = cpu_clock_is_fine() ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
@@ -148,16 +157,21 @@ int run_instances(testhost::EntryProc entry, int n, int blocks) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: moxidel-plugin-timing [--label TEXT] [--blocks N] [--instances N] "
-                        "PLUGIN-LIBRARY\n";
+    const char* usage =
+        "usage: moxidel-plugin-timing [--label TEXT] [--blocks N] [--only fresh|heavy|silent] "
+        "[--instances N] "
+        "PLUGIN-LIBRARY\n";
     std::string label, path;
     int blocks = 2000, instances = 0;
+    std::string only; // one case at 44.1 kHz, e.g. to count instructions under a profiler
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--label") == 0 && more)
             label = argv[++i];
         else if (std::strcmp(argv[i], "--blocks") == 0 && more)
             blocks = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && more)
+            only = argv[++i];
         else if (std::strcmp(argv[i], "--instances") == 0 && more)
             instances = std::max(1, std::atoi(argv[++i]));
         else if (path.empty() && argv[i][0] != '-')
@@ -180,6 +194,14 @@ int main(int argc, char** argv) {
     }
     const testhost::EntryProc entry = library.entry("VSTPluginMain");
     if (instances > 0) return run_instances(entry, instances, blocks);
+    if (!only.empty()) {
+        const Case c = only == "fresh"    ? Case::Fresh
+                       : only == "silent" ? Case::Silent
+                                          : Case::Heavy;
+        const double ns = ns_per_frame(entry, c, 44100.0f, blocks);
+        std::printf("%s %s: %.2f ns per stereo frame\n", label.c_str(), only.c_str(), ns);
+        return ns < 0.0 ? 1 : 0;
+    }
     // One row per rate: ns per stereo frame, and ms of CPU per second of audio.
     for (const float rate : {44100.0f, 96000.0f}) {
         double ns[3];
@@ -191,7 +213,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::printf("%-14s %6.0f Hz", label.c_str(), static_cast<double>(rate));
+        const std::string shown = cpu_clock_is_fine() ? label : label + "*";
+        std::printf("%-14s %6.0f Hz", shown.c_str(), static_cast<double>(rate));
         for (double x : ns)
             std::printf("  %7.2f ns %7.3f ms/s", x, x * rate * 1e-6);
         std::printf("\n");

@@ -9,22 +9,30 @@
 // finite (which counts as silence on the way in); the tests look at the bits, so they hold
 // whatever the floating-point options.
 
+// Sounding magnitudes, as bits less one, lie below this: zeros wrap round to the top and
+// infinities and NaN lie at or above it.
+inline constexpr std::uint32_t SoundLimit = 0x7f7fffffu;
+
 inline bool is_silent(float x) {
-    const std::uint32_t a = std::bit_cast<std::uint32_t>(x) & 0x7fffffffu;
-    return a == 0 || a >= 0x7f800000u;
+    return (std::bit_cast<std::uint32_t>(x) & 0x7fffffffu) - 1u >= SoundLimit;
 }
 
 // Index of the first frame of n where either channel sounds; n when none does.
 inline int first_sound(const float* l, const float* r, int n) {
-    constexpr int Group = 16;
+    using U4 = std::uint32_t __attribute__((vector_size(16)));
+    using S4 = std::int32_t __attribute__((vector_size(16)));
+    auto sounds = [](const float* p) {
+        U4 a;
+        __builtin_memcpy(&a, p, sizeof a);
+        return (a & 0x7fffffffu) - 1u < SoundLimit;
+    };
     int j = 0;
-    // Whole groups first: a branch-free test per group, which vectorises.
-    for (; j + Group <= n; j += Group) {
-        std::uint32_t sound = 0;
-        for (int k = 0; k < Group; ++k)
-            sound |= static_cast<std::uint32_t>(!is_silent(l[j + k])) |
-                     static_cast<std::uint32_t>(!is_silent(r[j + k]));
-        if (sound != 0) break;
+    // Sixteen frames at a time with vector compares, then the sample that sounds.
+    for (; j + 16 <= n; j += 16) {
+        S4 any = sounds(l + j) | sounds(r + j);
+        for (int k = 4; k < 16; k += 4)
+            any |= sounds(l + j + k) | sounds(r + j + k);
+        if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
     }
     for (; j < n; ++j)
         if (!is_silent(l[j]) || !is_silent(r[j])) return j;

@@ -1,6 +1,7 @@
 // The idle state: after a long silence the effect stops computing its rings and stages but
 // keeps its control grid, LFOs and glides running, so what follows the silence sounds as if
 // every sample had been processed.
+#include "dsp/silence_scan.h"
 #include "heavy_patch.h"
 #include "support/algo_rig.h"
 #include "support/signal.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,4 +119,28 @@ TEST(AlgoIdle, AfterAMinuteOfSilenceTheOutputMatchesProcessingEverySample) {
             EXPECT_NE(quiet[0][at], 0.0f);
             EXPECT_GT(after, 0.1);
         }
+}
+
+// What wakes an idle effect: any finite non-zero sample, however small, in either channel, at
+// any place of a host block; zeros of either sign and non-finite samples count as silence.
+TEST(AlgoIdle, FirstSoundIsFoundWhereverItFalls) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const struct {
+        float value;
+        bool sounds;
+    } cases[] = {{-0.0f, false},  {inf, false},
+                 {-inf, false},   {nan, false},
+                 {-nan, false},   {denormal, true},
+                 {-1e-30f, true}, {std::numeric_limits<float>::max(), true}};
+    for (const auto& c : cases)
+        for (int channel = 0; channel < 2; ++channel)
+            for (int at : {0, 5, 15, 16, 17, 47, 99}) {
+                std::vector<float> l(100, 0.0f), r(100, 0.0f);
+                (channel == 0 ? l : r)[static_cast<std::size_t>(at)] = c.value;
+                EXPECT_EQ(first_sound(l.data(), r.data(), 100), c.sounds ? at : 100)
+                    << c.value << " in channel " << channel << " at " << at;
+                EXPECT_EQ(first_sound(l.data(), r.data(), at), at) << "before it";
+            }
 }
