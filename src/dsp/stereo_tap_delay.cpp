@@ -33,8 +33,10 @@ void StereoTapDelay::reset_to_defaults() {
 
 void StereoTapDelay::set_sample_rate(float rate) {
     const int p = ring_length(rate);
-    if (static_cast<int>(ring_.size()) != 2 * p)
-        ring_.assign(static_cast<std::size_t>(2 * p), 0.0f);
+    // One frame more than the ring: a copy of its first frame, so that any frame and the one
+    // after it are four consecutive samples.
+    if (static_cast<int>(ring_.size()) != 2 * p + 2)
+        ring_.assign(static_cast<std::size_t>(2 * p + 2), 0.0f);
     mask_ = p - 1;
     max_delay_ = max_delay(rate);
     for (TapUnit& t : taps_)
@@ -72,6 +74,8 @@ void StereoTapDelay::process(float* L, float* R, const float* inL, const float* 
         ring[2 * i] = finite_or_zero(inL[j]);
         ring[2 * i + 1] = finite_or_zero(inR[j]);
     }
+    ring[2 * (mask_ + 1)] = ring[0];
+    ring[2 * (mask_ + 1) + 1] = ring[1];
     bool any = false;
     for (TapUnit& t : taps_)
         if (t.process(ring, mask_, write_, block_pos_, len, L, R, !any)) any = true;

@@ -206,12 +206,13 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 r = f[1] + w * (f[3] - f[1]);
             },
             [&](int j, Float4& l, Float4& r) {
-                alignas(16) float f[4][4];
-                Float4 w;
-                for (int lane = 0; lane < 4; ++lane)
-                    w[lane] = frames(j + lane, f[lane]);
-                // Rows (L0 R0 L1 R1) per lane, turned into one vector per column.
-                const Float4 r0 = load4(f[0]), r1 = load4(f[1]), r2 = load4(f[2]), r3 = load4(f[3]);
+                // Each lane's two frames (L0 R0 L1 R1) are one load, the ring's first frame
+                // following its last; the rows are turned into one vector per column.
+                const GlidingRead::Point q0 = glide.at(j), q1 = glide.at(j + 1);
+                const GlidingRead::Point q2 = glide.at(j + 2), q3 = glide.at(j + 3);
+                const Float4 w = {q0.weight, q1.weight, q2.weight, q3.weight};
+                const Float4 r0 = load4(ring + 2 * q0.i0), r1 = load4(ring + 2 * q1.i0);
+                const Float4 r2 = load4(ring + 2 * q2.i0), r3 = load4(ring + 2 * q3.i0);
                 const Float4 a = __builtin_shuffle(r0, r1, Int4{0, 4, 1, 5});
                 const Float4 b = __builtin_shuffle(r2, r3, Int4{0, 4, 1, 5});
                 const Float4 c = __builtin_shuffle(r0, r1, Int4{2, 6, 3, 7});

@@ -35,6 +35,7 @@ public:
 
     // Mixes len frames into L and R (writing when first, else adding) from the interleaved
     // ring, whose newest frame block starts at wi; k is the position in the control block.
+    // The ring carries a copy of its first frame after its last.
     // Answers false when the tap is silent and did nothing.
     bool process(const float* ring, int mask, int wi, int k, int len, float* L, float* R,
                  bool first);
