@@ -2,6 +2,7 @@
 
 #include "dsp/control_block.h"
 #include "dsp/finite_guard.h"
+#include "dsp/float4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +70,24 @@ void StereoTapDelay::control_update(int n) {
 
 void StereoTapDelay::process(float* L, float* R, const float* inL, const float* inR, int len) {
     float* ring = ring_.data();
-    for (int j = 0; j < len; ++j) {
-        const int i = (write_ + j) & mask_;
-        ring[2 * i] = finite_or_zero(inL[j]);
-        ring[2 * i + 1] = finite_or_zero(inR[j]);
+    // Two linear runs at most, interleaved four frames at a time.
+    for (int at = 0; at < len;) {
+        const int start = (write_ + at) & mask_;
+        const int n = std::min(len - at, mask_ + 1 - start);
+        float* dst = ring + 2 * start;
+        const float* l = inL + at;
+        const float* r = inR + at;
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            const Float4 a = finite_or_zero(load4(l + j)), b = finite_or_zero(load4(r + j));
+            store4(dst + 2 * j, __builtin_shuffle(a, b, Int4{0, 4, 1, 5}));
+            store4(dst + 2 * j + 4, __builtin_shuffle(a, b, Int4{2, 6, 3, 7}));
+        }
+        for (; j < n; ++j) {
+            dst[2 * j] = finite_or_zero(l[j]);
+            dst[2 * j + 1] = finite_or_zero(r[j]);
+        }
+        at += n;
     }
     ring[2 * (mask_ + 1)] = ring[0];
     ring[2 * (mask_ + 1) + 1] = ring[1];
