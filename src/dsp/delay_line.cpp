@@ -1,6 +1,7 @@
 #include "dsp/delay_line.h"
 
 #include "dsp/feedback_matrix.h"
+#include "dsp/float4.h"
 #include "dsp/gliding_read.h"
 #include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
@@ -219,7 +220,17 @@ void DelayLine::read_piece(int at, int len) {
         // An interpolated read that moves at speed: a brief pitch change.
         const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
-        for (int j = 0; j < len; ++j)
+        int j = 0;
+        // Four at a time: the same arithmetic as one sample, in lanes.
+        for (; j + 4 <= len; j += 4) {
+            const GlidingRead::Point q[4] = {glide.at(j), glide.at(j + 1), glide.at(j + 2),
+                                             glide.at(j + 3)};
+            const Float4 a = {ring[q[0].i0], ring[q[1].i0], ring[q[2].i0], ring[q[3].i0]};
+            const Float4 b = {ring[q[0].i1], ring[q[1].i1], ring[q[2].i1], ring[q[3].i1]};
+            const Float4 w = {q[0].weight, q[1].weight, q[2].weight, q[3].weight};
+            store4(out + j, a + w * (b - a));
+        }
+        for (; j < len; ++j)
             out[j] = glide.sample(ring, j);
         fractional_delay_ += len * delay_increment_;
         break;
