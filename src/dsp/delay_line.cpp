@@ -223,12 +223,10 @@ void DelayLine::read_piece(int at, int len) {
         int j = 0;
         // Four at a time: the same arithmetic as one sample, in lanes.
         for (; j + 4 <= len; j += 4) {
-            const GlidingRead::Point q[4] = {glide.at(j), glide.at(j + 1), glide.at(j + 2),
-                                             glide.at(j + 3)};
-            const Float4 a = {ring[q[0].i0], ring[q[1].i0], ring[q[2].i0], ring[q[3].i0]};
-            const Float4 b = {ring[q[0].i1], ring[q[1].i1], ring[q[2].i1], ring[q[3].i1]};
-            const Float4 w = {q[0].weight, q[1].weight, q[2].weight, q[3].weight};
-            store4(out + j, a + w * (b - a));
+            const GlidingRead::Points4 q = glide.at4(j);
+            const Float4 a = {ring[q.i0[0]], ring[q.i0[1]], ring[q.i0[2]], ring[q.i0[3]]};
+            const Float4 b = {ring[q.i1[0]], ring[q.i1[1]], ring[q.i1[2]], ring[q.i1[3]]};
+            store4(out + j, a + q.weight * (b - a));
         }
         for (; j < len; ++j)
             out[j] = glide.sample(ring, j);
