@@ -28,6 +28,8 @@ namespace {
 
 constexpr int Stride = 61;
 constexpr double Seconds = 3.0;
+// Long enough for every ring to wrap (they hold 5.5 to 6 s), for the heavy patch.
+constexpr double LongSeconds = 7.0;
 constexpr double Tolerance = 1e-6;
 constexpr int HeavyPatch = -1;
 // Spread over the factory bank: single and two lines, filters, distortion, LFOs, holds.
@@ -63,7 +65,7 @@ void apply_heavy_patch(AlgoRig& rig) {
     }
 }
 
-Render render(int program, bool wide, double rate) {
+Render render(int program, bool wide, double rate, double seconds) {
     static const zevu::BankManager bank = [] {
         zevu::BankManager b;
         if (zevu::load_bank_resource("static_presets", b) != 0)
@@ -76,8 +78,8 @@ Render render(int program, bool wide, double rate) {
     else
         rig.algo->load_program(bank.use_program(program));
     programs::Source source =
-        wide ? programs::wide_phrase(rate, Seconds) : programs::centred_phrase(rate, Seconds);
-    const auto n = static_cast<std::size_t>(Seconds * rate);
+        wide ? programs::wide_phrase(rate, seconds) : programs::centred_phrase(rate, seconds);
+    const auto n = static_cast<std::size_t>(seconds * rate);
     source.audio.left.resize(n);
     source.audio.right.resize(n);
     const auto out = rig.run(source.audio.left, source.audio.right, 512);
@@ -90,9 +92,27 @@ Render render(int program, bool wide, double rate) {
     return r;
 }
 
-std::string case_name(int program, bool wide, double rate) {
-    const std::string p = program == HeavyPatch ? "heavy" : "program" + std::to_string(program);
-    return p + (wide ? "_wide_" : "_centred_") + std::to_string(static_cast<int>(rate));
+struct Case {
+    int program;
+    bool wide;
+    double rate, seconds;
+    std::string name() const {
+        const std::string p = program == HeavyPatch ? "heavy" : "program" + std::to_string(program);
+        return p + (wide ? "_wide_" : "_centred_") + std::to_string(static_cast<int>(rate)) +
+               (seconds > Seconds ? "_long" : "");
+    }
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (double rate : Rates) {
+        for (int program : Programs)
+            for (bool wide : {false, true})
+                all.push_back({program, wide, rate, Seconds});
+        for (bool wide : {false, true})
+            all.push_back({HeavyPatch, wide, rate, LongSeconds});
+    }
+    return all;
 }
 
 std::string reference_path(const std::string& file) {
@@ -128,45 +148,40 @@ bool writing() {
 TEST(ReferenceRenders, OutputMatchesTheRendersMadeBeforeTheSpeedWork) {
     if (writing()) {
         std::ofstream hashes(reference_path("hashes.txt"));
-        for (double rate : Rates)
-            for (int program : Programs)
-                for (bool wide : {false, true}) {
-                    const std::string name = case_name(program, wide, rate);
-                    const Render r = render(program, wide, rate);
-                    std::ofstream f(reference_path(name + ".f32"), std::ios::binary);
-                    f.write(reinterpret_cast<const char*>(r.sampled.data()),
-                            static_cast<std::streamsize>(r.sampled.size() * sizeof(float)));
-                    char hex[32];
-                    std::snprintf(hex, sizeof hex, "%016llx",
-                                  static_cast<unsigned long long>(r.hash));
-                    hashes << name << ' ' << hex << '\n';
-                }
+        for (const Case& c : cases()) {
+            const std::string name = c.name();
+            const Render r = render(c.program, c.wide, c.rate, c.seconds);
+            std::ofstream f(reference_path(name + ".f32"), std::ios::binary);
+            f.write(reinterpret_cast<const char*>(r.sampled.data()),
+                    static_cast<std::streamsize>(r.sampled.size() * sizeof(float)));
+            char hex[32];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(r.hash));
+            hashes << name << ' ' << hex << '\n';
+        }
         GTEST_SKIP() << "references written to " << MOXIDEL_REFERENCE_DIR;
     }
     const auto hashes = read_hashes();
     int identical = 0, total = 0;
     double worst = 0.0;
-    for (double rate : Rates)
-        for (int program : Programs)
-            for (bool wide : {false, true}) {
-                const std::string name = case_name(program, wide, rate);
-                const std::vector<float> want = read_floats(name + ".f32");
-                const Render got = render(program, wide, rate);
-                ASSERT_EQ(got.sampled.size(), want.size()) << name;
-                double dev = 0.0, peak = 0.0;
-                for (std::size_t i = 0; i < want.size(); ++i) {
-                    dev = std::max(dev, std::fabs(static_cast<double>(got.sampled[i]) - want[i]));
-                    peak = std::max(peak, std::fabs(static_cast<double>(want[i])));
-                }
-                // A reference of silence would compare nothing.
-                EXPECT_GT(peak, 0.01) << name;
-                EXPECT_LE(dev, Tolerance) << name;
-                worst = std::max(worst, dev);
-                ++total;
-                const auto h = hashes.find(name);
-                ASSERT_NE(h, hashes.end()) << name;
-                if (h->second == got.hash) ++identical;
-            }
+    for (const Case& c : cases()) {
+        const std::string name = c.name();
+        const std::vector<float> want = read_floats(name + ".f32");
+        const Render got = render(c.program, c.wide, c.rate, c.seconds);
+        ASSERT_EQ(got.sampled.size(), want.size()) << name;
+        double dev = 0.0, peak = 0.0;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            dev = std::max(dev, std::fabs(static_cast<double>(got.sampled[i]) - want[i]));
+            peak = std::max(peak, std::fabs(static_cast<double>(want[i])));
+        }
+        // A reference of silence would compare nothing.
+        EXPECT_GT(peak, 0.01) << name;
+        EXPECT_LE(dev, Tolerance) << name;
+        worst = std::max(worst, dev);
+        ++total;
+        const auto h = hashes.find(name);
+        ASSERT_NE(h, hashes.end()) << name;
+        if (h->second == got.hash) ++identical;
+    }
     std::printf("reference renders: %d of %d bit-identical, largest deviation %.3g\n", identical,
                 total, worst);
     RecordProperty("bit_identical", identical);
