@@ -360,7 +360,6 @@ cmd_bench() {
         wine "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe" --label "windows-$suffix" \
             "$ROOT/dist/$dist/Moxidel.dll"
     done
-    echo "(* wall-clock time: that system counts thread CPU time only in scheduler ticks)"
     echo
     # Many instances in one process: cache effects and the memory each one holds.
     "$ROOT/dist/bin/moxidel-plugin-timing" --instances 64 "$ROOT/dist/linux-x86_64/moxidel.so"

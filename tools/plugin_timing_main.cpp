@@ -46,8 +46,8 @@ void apply(const testhost::TestHost& host, bool heavy) {
     }
 }
 
-// The thread's CPU time where the system counts it finely; elsewhere (Windows counts it in
-// scheduler ticks of about 16 ms) the monotonic clock, and the row is marked with a '*'.
+// The thread's CPU time. Where the system counts it only in scheduler ticks (Windows, about
+// 16 ms) a run goes on until a second of it has passed, which keeps the tick within 2 %.
 bool cpu_clock_is_fine() {
     timespec res{};
     return clock_getres(CLOCK_THREAD_CPUTIME_ID, &res) == 0 && res.tv_sec == 0 &&
@@ -55,9 +55,8 @@ bool cpu_clock_is_fine() {
 }
 
 double cpu_ns() {
-    static const clockid_t clock = cpu_clock_is_fine() ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
     timespec t{};
-    clock_gettime(clock, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
@@ -103,12 +102,17 @@ double ns_per_frame(testhost::EntryProc entry, Case c, float rate, int blocks) {
     if (c == Case::Silent)
         for (int b = 0; b < static_cast<int>(SilenceSeconds * rate / Frames); ++b)
             in.block(true);
+    static const bool fine = cpu_clock_is_fine();
     std::vector<double> runs;
     for (int run = 0; run < 5; ++run) {
         const double t0 = cpu_ns();
-        for (int b = 0; b < blocks; ++b)
+        double t1 = t0;
+        long done = 0;
+        while (done < blocks || (!fine && t1 - t0 < 1e9)) {
             in.block(c == Case::Silent);
-        runs.push_back((cpu_ns() - t0) / (static_cast<double>(blocks) * Frames));
+            if (++done % 64 == 0 || done == blocks) t1 = cpu_ns();
+        }
+        runs.push_back((t1 - t0) / (static_cast<double>(done) * Frames));
     }
     std::sort(runs.begin(), runs.end());
     return runs[2];
@@ -213,8 +217,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        const std::string shown = cpu_clock_is_fine() ? label : label + "*";
-        std::printf("%-14s %6.0f Hz", shown.c_str(), static_cast<double>(rate));
+        std::printf("%-14s %6.0f Hz", label.c_str(), static_cast<double>(rate));
         for (double x : ns)
             std::printf("  %7.2f ns %7.3f ms/s", x, x * rate * 1e-6);
         std::printf("\n");
