@@ -64,6 +64,27 @@ void Algo::init() {
     for (int i = 0; i < 2; ++i)
         lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
 
+    // What the idle state moves on and watches.
+    lfos_ = {fdbk_sep_.get()};
+    for (int t = 0; t < StereoTapDelay::TapCount; ++t) {
+        TapUnit& tap = taps_.tap(t);
+        lfos_.insert(lfos_.end(), {tap.use_time(), tap.use_level(), tap.use_pan()});
+        change_flags_.push_back(&tap.change_flag());
+    }
+    for (DelayLine& l : lines_) {
+        lfos_.insert(lfos_.end(),
+                     {l.use_pan(), l.use_time(), l.use_fdbk(), l.filter().use_cutoff(),
+                      l.filter().use_reso(), l.filter().use_q(), l.distortion().use_level()});
+        for (std::atomic<bool>* f : {&l.change_flag(), &l.filter().change_flag(),
+                                     &l.distortion().change_flag(), &l.shelf().change_flag()})
+            change_flags_.push_back(f);
+    }
+    for (zevu::FullLfoParamBase* u : lfos_)
+        for (int k = 0; k < zevu::FullLfoParamBase::ChangeFlagCount; ++k)
+            change_flags_.push_back(u->change_flags(k));
+    change_flags_.insert(change_flags_.end(), {&apply_pending_, &resync_pending_});
+    held_flags_.assign(change_flags_.size(), 0);
+
     const bool can_tempo = ask_can_tempo();
     host_has_no_tempo_.store(!can_tempo, std::memory_order_relaxed);
     tempo_->set_host_supplies_tempo(can_tempo);
@@ -185,7 +206,51 @@ void Algo::clear_signal() {
 
 void Algo::wake() {
     idle_ = false;
+    deep_idle_ = false;
+    deep_blocks_ = 0;
     quiet_blocks_ = 0;
+}
+
+void Algo::control_block() {
+    fdbk_sep_->control_update(ControlBlock);
+    if (take_flag(apply_pending_)) apply_global_state();
+    if (signal_fault_) clear_signal();
+    line2_runs_ = matrix_.line2_runs_next();
+    taps_.control_update(ControlBlock);
+    lines_[0].control_update(ControlBlock);
+    if (line2_runs_) lines_[1].control_update(ControlBlock);
+    matrix_.control_update();
+}
+
+bool Algo::settled() const {
+    for (const std::atomic<bool>* f : change_flags_)
+        if (f->load(std::memory_order_relaxed)) return false;
+    for (const zevu::FullLfoParamBase* u : lfos_)
+        if (u->is_base_gliding()) return false;
+    return lines_[0].filter_settled() && lines_[1].filter_settled() && matrix_.settled() &&
+           !signal_fault_;
+}
+
+void Algo::leave_deep_idle(bool mid_block, int passed) {
+    const int replay = std::min(deep_blocks_, mid_block ? 2 : 1);
+    deep_idle_ = false;
+    deep_blocks_ = 0;
+    if (replay == 0) return;
+    for (std::size_t i = 0; i < change_flags_.size(); ++i)
+        held_flags_[i] = change_flags_[i]->exchange(false, std::memory_order_acquire);
+    for (zevu::FullLfoParamBase* u : lfos_)
+        u->rewind(replay);
+    for (int r = 0; r < replay; ++r) {
+        control_block();
+        lines_[0].skip_block();
+        if (line2_runs_) lines_[1].skip_block();
+    }
+    for (std::size_t i = 0; i < change_flags_.size(); ++i)
+        if (held_flags_[i] != 0) change_flags_[i]->store(true, std::memory_order_release);
+    if (mid_block) {
+        taps_.resume_at(passed);
+        matrix_.resume_at(passed);
+    }
 }
 
 void Algo::watch_for_quiet() {
@@ -260,19 +325,22 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
     for (int p = 0; p < frames;) {
         if (countdown_ == 0) {
             countdown_ = ControlBlock;
-            fdbk_sep_->control_update(ControlBlock);
-            if (take_flag(apply_pending_)) apply_global_state();
-            if (signal_fault_) clear_signal();
-            line2_runs_ = matrix_.line2_runs_next();
-            taps_.control_update(ControlBlock);
-            lines_[0].control_update(ControlBlock);
-            if (line2_runs_) lines_[1].control_update(ControlBlock);
-            matrix_.control_update();
-            // Line 2 starting up while idle may bring back what it held when it stopped.
-            if (idle_ && line2_runs_ && !idle_line2_) wake();
-            if (idle_) {
+            if (deep_idle_ && !settled()) leave_deep_idle(false, 0);
+            if (deep_idle_) {
+                for (zevu::FullLfoParamBase* u : lfos_)
+                    u->idle_advance(ControlBlock);
+                ++deep_blocks_;
+            } else {
+                control_block();
+                // Line 2 starting up while idle may bring back what it held when it stopped.
+                if (idle_ && line2_runs_ && !idle_line2_) wake();
+            }
+            if (deep_idle_) {
+                // Only the oscillators moved.
+            } else if (idle_) {
                 lines_[0].skip_block();
                 if (line2_runs_) lines_[1].skip_block();
+                deep_idle_ = settled();
             } else {
                 if (line2_runs_)
                     DelayLine::render_blocks(lines_[0], lines_[1]);
@@ -292,6 +360,7 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
                 countdown_ -= quiet;
                 continue;
             }
+            if (deep_idle_) leave_deep_idle(true, ControlBlock - countdown_);
             wake();
             silent_frames_ = 0;
         }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The whole effect: the parameter list the host sees, the tap pre-delay, the two feedback
 // delay lines and the matrix joining them, run on a control grid of its own so that
@@ -82,6 +83,14 @@ private:
     // leave the effect with nothing but decayed content, and idles once they span the rings.
     void watch_for_quiet();
     void wake();
+    // The block-start control update: LFOs, settings, targets and ramps of every part.
+    void control_block();
+    // Nothing but the LFOs' oscillators would move in the next control update.
+    bool settled() const;
+    // Back from reduced control updates: the LFOs are taken back and the last control updates
+    // (the current block's too when `passed` frames into it) replayed in full, holding back the
+    // changes that arrived since, which belong to the next one.
+    void leave_deep_idle(bool mid_block, int passed);
     // Audio thread: len frames of silent input while idle (none of them are written).
     void idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding);
     // Audio thread, at a control block: every ring and stage memory back to silence.
@@ -113,6 +122,13 @@ private:
     int silent_frames_ = 0;
     int quiet_blocks_ = 0;
     bool idle_line2_ = false;
+    // Idling settled (audio thread only): the control updates move the LFOs' oscillators and
+    // nothing else, for deep_blocks_ blocks now.
+    bool deep_idle_ = false;
+    int deep_blocks_ = 0;
+    std::vector<zevu::FullLfoParamBase*> lfos_;
+    std::vector<std::atomic<bool>*> change_flags_;
+    std::vector<char> held_flags_;
 
     StereoTapDelay taps_;
     std::array<DelayLine, 2> lines_;

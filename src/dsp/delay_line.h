@@ -73,10 +73,13 @@ public:
     zevu::FullLfoParamBase* use_time() const { return time_.get(); }
     zevu::FullLfoParamBase* use_fdbk() const { return fdbk_.get(); }
     FilterStage& filter() { return filter_; }
+    bool filter_settled() const { return filter_.settled(); }
     DistortionStage& distortion() { return distortion_; }
     ShelfStage& shelf() { return shelf_; }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void push_to_matrix();

@@ -54,6 +54,10 @@ public:
     zevu::FullLfoParamBase* use_q() const { return q_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
+    // Audio thread: no type change waits or fades.
+    bool settled() const { return !type_unchecked_ && fade_left_ == 0; }
 
 private:
     // One biquad's coefficients and history, held in registers while a buffer runs.

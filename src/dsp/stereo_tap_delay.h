@@ -31,6 +31,8 @@ public:
         write_ = (write_ + len) & mask_;
         block_pos_ += len;
     }
+    // After a control update replayed k frames into the block.
+    void resume_at(int k) { block_pos_ = k; }
     // Frames of silent input that leave the whole ring silent.
     int ring_frames() const { return mask_ + 1; }
     void clear();

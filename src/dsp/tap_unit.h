@@ -49,6 +49,8 @@ public:
     zevu::FullLfoParamBase* use_pan() const { return pan_lfo_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void compute_targets();
