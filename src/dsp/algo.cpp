@@ -79,10 +79,17 @@ void Algo::init() {
                                      &l.distortion().change_flag(), &l.shelf().change_flag()})
             change_flags_.push_back(f);
     }
+    change_flags_.insert(change_flags_.end(), {&apply_pending_, &resync_pending_});
+    // A change to an LFO unit's parameters raises its owner's flag too (the feedback
+    // separation's owner is this): of the units' own flags only the phase requests need
+    // watching. All are held back in a replay.
+    for (zevu::FullLfoParamBase* u : lfos_)
+        change_flags_.push_back(u->change_flags(zevu::FullLfoParamBase::PhaseRequestFlag));
+    watched_flags_ = change_flags_.size();
     for (zevu::FullLfoParamBase* u : lfos_)
         for (int k = 0; k < zevu::FullLfoParamBase::ChangeFlagCount; ++k)
-            change_flags_.push_back(u->change_flags(k));
-    change_flags_.insert(change_flags_.end(), {&apply_pending_, &resync_pending_});
+            if (k != zevu::FullLfoParamBase::PhaseRequestFlag)
+                change_flags_.push_back(u->change_flags(k));
     held_flags_.assign(change_flags_.size(), 0);
 
     const bool can_tempo = ask_can_tempo();
@@ -222,9 +229,10 @@ void Algo::control_block() {
     matrix_.control_update();
 }
 
-bool Algo::settled() const {
-    for (const std::atomic<bool>* f : change_flags_)
-        if (f->load(std::memory_order_relaxed)) return false;
+bool Algo::settled(bool changes_only) const {
+    for (std::size_t i = 0; i < watched_flags_; ++i)
+        if (change_flags_[i]->load(std::memory_order_relaxed)) return false;
+    if (changes_only) return true;
     for (const zevu::FullLfoParamBase* u : lfos_)
         if (u->is_base_gliding()) return false;
     return lines_[0].filter_settled() && lines_[1].filter_settled() && matrix_.settled() &&
@@ -325,7 +333,7 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
     for (int p = 0; p < frames;) {
         if (countdown_ == 0) {
             countdown_ = ControlBlock;
-            if (deep_idle_ && !settled()) leave_deep_idle(false, 0);
+            if (deep_idle_ && !settled(true)) leave_deep_idle(false, 0);
             if (deep_idle_) {
                 for (zevu::FullLfoParamBase* u : lfos_)
                     u->idle_advance(ControlBlock);

@@ -85,8 +85,9 @@ private:
     void wake();
     // The block-start control update: LFOs, settings, targets and ramps of every part.
     void control_block();
-    // Nothing but the LFOs' oscillators would move in the next control update.
-    bool settled() const;
+    // Nothing but the LFOs' oscillators would move in the next control update. While idling
+    // deep only a parameter change can undo that: `changes_only` looks at nothing else.
+    bool settled(bool changes_only = false) const;
     // Back from reduced control updates: the LFOs are taken back and the last control updates
     // (the current block's too when `passed` frames into it) replayed in full, holding back the
     // changes that arrived since, which belong to the next one.
@@ -127,7 +128,9 @@ private:
     bool deep_idle_ = false;
     int deep_blocks_ = 0;
     std::vector<zevu::FullLfoParamBase*> lfos_;
+    // Every flag a change raises; the first watched_flags_ of them tell of any change.
     std::vector<std::atomic<bool>*> change_flags_;
+    std::size_t watched_flags_ = 0;
     std::vector<char> held_flags_;
 
     StereoTapDelay taps_;

@@ -47,7 +47,7 @@ public:
         std::atomic<bool>* flags[] = {&dirty_, &main_changed_, &phase_request_};
         return flags[k];
     }
-    static constexpr int ChangeFlagCount = 3;
+    static constexpr int ChangeFlagCount = 3, PhaseRequestFlag = 2;
     // Audio thread, in place of control_update while nothing changes and the base rests: moves
     // the oscillator on only (the output is left as it is), keeping its states before this
     // block and the one before it.

@@ -20,19 +20,22 @@ inline bool is_silent(float x) {
 // Index of the first frame of n where either channel sounds; n when none does.
 inline int first_sound(const float* l, const float* r, int n) {
     using U4 = std::uint32_t __attribute__((vector_size(16)));
-    using S4 = std::int32_t __attribute__((vector_size(16)));
-    auto sounds = [](const float* p) {
+    auto bits = [](const float* p) {
         U4 a;
         __builtin_memcpy(&a, p, sizeof a);
-        return (a & 0x7fffffffu) - 1u < SoundLimit;
+        return a << 1; // without the sign
     };
     int j = 0;
-    // Sixteen frames at a time with vector compares, then the sample that sounds.
+    // Sixteen frames at a time: where all are zeros of either sign their bits OR to nothing;
+    // otherwise the samples are looked at one by one, since the group may hold only
+    // non-finite ones.
     for (; j + 16 <= n; j += 16) {
-        S4 any = sounds(l + j) | sounds(r + j);
+        U4 any = bits(l + j) | bits(r + j);
         for (int k = 4; k < 16; k += 4)
-            any |= sounds(l + j + k) | sounds(r + j + k);
-        if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
+            any |= bits(l + j + k) | bits(r + j + k);
+        if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+        for (int k = j; k < j + 16; ++k)
+            if (!is_silent(l[k]) || !is_silent(r[k])) return k;
     }
     for (; j < n; ++j)
         if (!is_silent(l[j]) || !is_silent(r[j])) return j;
