@@ -26,15 +26,17 @@ inline int first_sound(const float* l, const float* r, int n) {
         return a << 1; // without the sign
     };
     int j = 0;
-    // Sixteen frames at a time: where all are zeros of either sign their bits OR to nothing;
-    // otherwise the samples are looked at one by one, since the group may hold only
-    // non-finite ones.
-    for (; j + 16 <= n; j += 16) {
+    // Groups of frames: where all are zeros of either sign their bits OR to nothing; otherwise
+    // the samples are looked at one by one, since the group may hold only non-finite ones.
+    constexpr int Group = 32;
+    for (; j + Group <= n; j += Group) {
         U4 any = bits(l + j) | bits(r + j);
-        for (int k = 4; k < 16; k += 4)
+        for (int k = 4; k < Group; k += 4)
             any |= bits(l + j + k) | bits(r + j + k);
-        if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
-        for (int k = j; k < j + 16; ++k)
+        using U2 = std::uint64_t __attribute__((vector_size(16)));
+        const U2 halves = (U2)any;
+        if ((halves[0] | halves[1]) == 0) continue;
+        for (int k = j; k < j + Group; ++k)
             if (!is_silent(l[k]) || !is_silent(r[k])) return k;
     }
     for (; j < n; ++j)
