@@ -208,6 +208,10 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
         else if (held_throughout())
             for_lanes(len, t0,
                       [&](int j, auto t) { store(y0 + j, (m0 + d0 * t) * load(x0 + j, t)); });
+        else if (!ramp)
+            for_lanes(len, t0, [&](int j, auto t) {
+                store(y0 + j, m0 * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
+            });
         else
             for_lanes(len, t0, [&](int j, auto t) {
                 store(y0 + j, (m0 + d0 * t) * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
@@ -236,6 +240,15 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
         });
         return;
     }
+    if (!ramp) {
+        // Gains without a ramp: m + 0 * t is m to the bit.
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto a = load(x0 + j, t), b = load(x1 + j, t);
+            store(y0 + j, m0 * a + m2 * b + load(L + j, t));
+            store(y1 + j, m3 * b + m1 * a + load(R + j, t));
+        });
+        return;
+    }
     for_lanes(len, t0, [&](int j, auto t) {
         const auto a = load(x0 + j, t), b = load(x1 + j, t);
         store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b + load(L + j, t));
@@ -251,6 +264,23 @@ void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, flo
     const float d0 = ramping_ ? out_inc_[0] : 0.0f, d1 = ramping_ ? out_inc_[1] : 0.0f;
     const float d2 = ramping_ ? out_inc_[2] : 0.0f, d3 = ramping_ ? out_inc_[3] : 0.0f;
     const float o0 = o[0], o1 = o[1], o2 = o[2], o3 = o[3];
+    if (!ramping_) {
+        // Gains without a ramp: g + 0 * t is g to the bit.
+        if (!line2_)
+            for_lanes(len, t0, [&](int j, auto t) {
+                const auto a = load(x0 + j, t);
+                store(L + j, g * load(L + j, t) + o0 * a);
+                store(R + j, g * load(R + j, t) + o1 * a);
+            });
+        else
+            for_lanes(len, t0, [&](int j, auto t) {
+                const auto a = load(x0 + j, t), b = load(x1 + j, t);
+                store(L + j, g * load(L + j, t) + o0 * a + o2 * b);
+                store(R + j, g * load(R + j, t) + o1 * a + o3 * b);
+            });
+        pos_ += len;
+        return;
+    }
     if (!line2_) {
         for_lanes(len, t0, [&](int j, auto t) {
             const auto gj = g + dg * t;

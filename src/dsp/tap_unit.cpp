@@ -130,15 +130,17 @@ inline void load_frames4(const float* ring, int i, Float4& l, Float4& r) {
 
 } // namespace
 
-template <bool First, class Read, class Read4>
-void TapUnit::mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R) {
+template <bool First, bool Steady, class Read, class Read4>
+void TapUnit::mix(Read read, Read4 read4, int k, int len, float* L, float* R) {
+    constexpr bool steady = Steady;
     const float ll = current_[0], lr = current_[1], rl = current_[2], rr = current_[3];
     const float dll = steady ? 0.0f : increment_[0], dlr = steady ? 0.0f : increment_[1];
     const float drl = steady ? 0.0f : increment_[2], drr = steady ? 0.0f : increment_[3];
     // One body for one frame and for four: gains ramp with the position in the control block.
     auto emit = [&](auto inL, auto inR, auto t, float* outL, float* outR) {
-        const auto l = (ll + dll * t) * inL + (rl + drl * t) * inR;
-        const auto r = (lr + dlr * t) * inL + (rr + drr * t) * inR;
+        // Steady gains need no ramp: ll + 0 * t is ll to the bit.
+        const auto l = Steady ? ll * inL + rl * inR : (ll + dll * t) * inL + (rl + drl * t) * inR;
+        const auto r = Steady ? lr * inL + rr * inR : (lr + dlr * t) * inL + (rr + drr * t) * inR;
         if constexpr (std::is_same_v<decltype(l), const Float4>) {
             store4(outL, First ? l : load4(outL) + l);
             store4(outR, First ? r : load4(outR) + r);
@@ -167,10 +169,14 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     if (level_ == 0.0f && steady) return false;
 
     auto run = [&](auto read, auto read4, int at, int n) {
-        if (first)
-            mix<true>(read, read4, k + at, n, steady, L + at, R + at);
+        if (first && steady)
+            mix<true, true>(read, read4, k + at, n, L + at, R + at);
+        else if (first)
+            mix<true, false>(read, read4, k + at, n, L + at, R + at);
+        else if (steady)
+            mix<false, true>(read, read4, k + at, n, L + at, R + at);
         else
-            mix<false>(read, read4, k + at, n, steady, L + at, R + at);
+            mix<false, false>(read, read4, k + at, n, L + at, R + at);
     };
 
     const DelayMove move = delay_move(prev_delay_, target_delay_, MaxGlideSpeed);

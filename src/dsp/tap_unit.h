@@ -55,8 +55,8 @@ public:
 private:
     void compute_targets();
     int delay_from_beats(double beats) const;
-    template <bool First, class Read, class Read4>
-    void mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R);
+    template <bool First, bool Steady, class Read, class Read4>
+    void mix(Read read, Read4 read4, int k, int len, float* L, float* R);
 
     int index_ = 0;
     const TimeUnitConverter* converter_ = nullptr;
