@@ -384,12 +384,21 @@ cmd_bench() {
     for b in "$ROOT"/build/release/bench/*_bench; do
         "$b" --benchmark_min_time=0.2
     done
-    "$ROOT/dist/bin/moxidel-plugin-timing" "$ROOT/dist/linux-x86_64/moxidel.so"
+    # One table: CPU time per stereo frame (and ms of CPU per second of audio) through the
+    # plug-in's entry, for the Linux library and both Windows libraries under Wine.
+    echo
+    printf '%-14s %9s  %-25s  %-25s  %-25s\n' library rate "fresh instance" "heavy patch" \
+        "heavy patch, silent"
+    "$ROOT/dist/bin/moxidel-plugin-timing" --label linux-x86_64 "$ROOT/dist/linux-x86_64/moxidel.so"
     wine_env
     for entry in "${WINDOWS_ARCHS[@]}"; do
         IFS='|' read -r dir cpu dist suffix <<<"$entry"
-        wine "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe" "$ROOT/dist/$dist/Moxidel.dll"
+        wine "$ROOT/dist/bin/moxidel-plugin-timing-$suffix.exe" --label "windows-$suffix" \
+            "$ROOT/dist/$dist/Moxidel.dll"
     done
+    echo
+    # Many instances in one process: cache effects and the memory each one holds.
+    "$ROOT/dist/bin/moxidel-plugin-timing" --instances 64 "$ROOT/dist/linux-x86_64/moxidel.so"
 }
 
 # The fuzzers are built by clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,6 +1,7 @@
 #include "dsp/algo.h"
 
 #include "dsp/finite_guard.h"
+#include "dsp/silence_scan.h"
 #include "dsp/take_flag.h"
 #include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
@@ -62,6 +63,34 @@ void Algo::init() {
     taps_.initialise(*this);
     for (int i = 0; i < 2; ++i)
         lines_[static_cast<std::size_t>(i)].initialise(*this, i, &matrix_);
+
+    // What the idle state moves on and watches.
+    lfos_ = {fdbk_sep_.get()};
+    for (int t = 0; t < StereoTapDelay::TapCount; ++t) {
+        TapUnit& tap = taps_.tap(t);
+        lfos_.insert(lfos_.end(), {tap.use_time(), tap.use_level(), tap.use_pan()});
+        change_flags_.push_back(&tap.change_flag());
+    }
+    for (DelayLine& l : lines_) {
+        lfos_.insert(lfos_.end(),
+                     {l.use_pan(), l.use_time(), l.use_fdbk(), l.filter().use_cutoff(),
+                      l.filter().use_reso(), l.filter().use_q(), l.distortion().use_level()});
+        for (std::atomic<bool>* f : {&l.change_flag(), &l.filter().change_flag(),
+                                     &l.distortion().change_flag(), &l.shelf().change_flag()})
+            change_flags_.push_back(f);
+    }
+    change_flags_.insert(change_flags_.end(), {&apply_pending_, &resync_pending_});
+    // A change to an LFO unit's parameters raises its owner's flag too (the feedback
+    // separation's owner is this): of the units' own flags only the phase requests need
+    // watching. All are held back in a replay.
+    for (zevu::FullLfoParamBase* u : lfos_)
+        change_flags_.push_back(u->change_flags(zevu::FullLfoParamBase::PhaseRequestFlag));
+    watched_flags_ = change_flags_.size();
+    for (zevu::FullLfoParamBase* u : lfos_)
+        for (int k = 0; k < zevu::FullLfoParamBase::ChangeFlagCount; ++k)
+            if (k != zevu::FullLfoParamBase::PhaseRequestFlag)
+                change_flags_.push_back(u->change_flags(k));
+    held_flags_.assign(change_flags_.size(), 0);
 
     const bool can_tempo = ask_can_tempo();
     host_has_no_tempo_.store(!can_tempo, std::memory_order_relaxed);
@@ -179,6 +208,88 @@ void Algo::clear_signal() {
     for (DelayLine& l : lines_)
         l.clear_signal();
     signal_fault_ = false;
+    wake();
+}
+
+void Algo::wake() {
+    idle_ = false;
+    deep_idle_ = false;
+    deep_blocks_ = 0;
+    quiet_blocks_ = 0;
+}
+
+void Algo::control_block() {
+    fdbk_sep_->control_update(ControlBlock);
+    if (take_flag(apply_pending_)) apply_global_state();
+    if (signal_fault_) clear_signal();
+    line2_runs_ = matrix_.line2_runs_next();
+    taps_.control_update(ControlBlock);
+    lines_[0].control_update(ControlBlock);
+    if (line2_runs_) lines_[1].control_update(ControlBlock);
+    matrix_.control_update();
+}
+
+bool Algo::settled(bool changes_only) const {
+    for (std::size_t i = 0; i < watched_flags_; ++i)
+        if (change_flags_[i]->load(std::memory_order_relaxed)) return false;
+    if (changes_only) return true;
+    for (const zevu::FullLfoParamBase* u : lfos_)
+        if (u->is_base_gliding()) return false;
+    return lines_[0].filter_settled() && lines_[1].filter_settled() && matrix_.settled() &&
+           !signal_fault_;
+}
+
+void Algo::leave_deep_idle(bool mid_block, int passed) {
+    const int replay = std::min(deep_blocks_, mid_block ? 2 : 1);
+    deep_idle_ = false;
+    deep_blocks_ = 0;
+    if (replay == 0) return;
+    for (std::size_t i = 0; i < change_flags_.size(); ++i)
+        held_flags_[i] = change_flags_[i]->exchange(false, std::memory_order_acquire);
+    for (zevu::FullLfoParamBase* u : lfos_)
+        u->rewind(replay);
+    for (int r = 0; r < replay; ++r) {
+        control_block();
+        lines_[0].skip_block();
+        if (line2_runs_) lines_[1].skip_block();
+    }
+    for (std::size_t i = 0; i < change_flags_.size(); ++i)
+        if (held_flags_[i] != 0) change_flags_[i]->store(true, std::memory_order_release);
+    if (mid_block) {
+        taps_.resume_at(passed);
+        matrix_.resume_at(passed);
+    }
+}
+
+void Algo::watch_for_quiet() {
+    // The tap ring holds nothing but silence once a whole ring of silent input went in; from
+    // then on the lines' rings take only their own returns, so when those stay quiet for a
+    // whole ring length every ring, and every stage fed from them, is quiet.
+    if (silent_frames_ < taps_.ring_frames()) {
+        quiet_blocks_ = 0;
+        return;
+    }
+    float peak = lines_[0].return_peak();
+    if (line2_runs_) peak = std::max(peak, lines_[1].return_peak());
+    if (!(peak < QuietLevel)) {
+        quiet_blocks_ = 0;
+        return;
+    }
+    const int ring = std::max(lines_[0].ring_frames(), lines_[1].ring_frames());
+    if (++quiet_blocks_ * ControlBlock > ring + ControlBlock) {
+        idle_ = true;
+        idle_line2_ = line2_runs_;
+    }
+}
+
+void Algo::idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding) {
+    taps_.skip(len);
+    matrix_.skip(len);
+    lines_[0].advance(len);
+    if (line2_runs_) lines_[1].advance(len);
+    if (adding) return;
+    std::fill(out_l, out_l + len, 0.0f);
+    if (stereo_out) std::fill(out_r, out_r + len, 0.0f);
 }
 
 void Algo::run_lines(int at, int len) {
@@ -205,6 +316,8 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         resync_pending_.store(true, std::memory_order_relaxed);
         apply_global_state();
         countdown_ = 0;
+        silent_frames_ = 0;
+        wake();
         fdbk_sep_->restart();
         taps_.clear();
         for (DelayLine& l : lines_)
@@ -220,20 +333,47 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
     for (int p = 0; p < frames;) {
         if (countdown_ == 0) {
             countdown_ = ControlBlock;
-            fdbk_sep_->control_update(ControlBlock);
-            if (take_flag(apply_pending_)) apply_global_state();
-            if (signal_fault_) clear_signal();
-            line2_runs_ = matrix_.line2_runs_next();
-            taps_.control_update(ControlBlock);
-            lines_[0].control_update(ControlBlock);
-            if (line2_runs_) lines_[1].control_update(ControlBlock);
-            matrix_.control_update();
-            if (line2_runs_)
-                DelayLine::render_blocks(lines_[0], lines_[1]);
-            else
-                lines_[0].render_block();
+            if (deep_idle_ && !settled(true)) leave_deep_idle(false, 0);
+            if (deep_idle_) {
+                for (zevu::FullLfoParamBase* u : lfos_)
+                    u->idle_advance(ControlBlock);
+                ++deep_blocks_;
+            } else {
+                control_block();
+                // Line 2 starting up while idle may bring back what it held when it stopped.
+                if (idle_ && line2_runs_ && !idle_line2_) wake();
+            }
+            if (deep_idle_) {
+                // Only the oscillators moved.
+            } else if (idle_) {
+                lines_[0].skip_block();
+                if (line2_runs_) lines_[1].skip_block();
+                deep_idle_ = settled();
+            } else {
+                if (line2_runs_)
+                    DelayLine::render_blocks(lines_[0], lines_[1]);
+                else
+                    lines_[0].render_block();
+                watch_for_quiet();
+            }
         }
         const int len = std::min(countdown_, frames - p);
+        if (idle_) {
+            // The first sound ends the idling at its own sample: the returns of this block are
+            // quiet, so the taps and the lines take over from there.
+            const int quiet = first_sound(in_l + p, in_r + p, len);
+            if (quiet > 0) {
+                idle_pass(out_l + p, out_r + p, quiet, stereo_out, Adding);
+                p += quiet;
+                countdown_ -= quiet;
+                continue;
+            }
+            if (deep_idle_) leave_deep_idle(true, ControlBlock - countdown_);
+            wake();
+            silent_frames_ = 0;
+        }
+        const int tail = silent_tail(in_l + p, in_r + p, len);
+        silent_frames_ = tail == len ? std::min(silent_frames_ + len, 1 << 30) : tail;
         taps_.process(work_l_, work_r_, in_l + p, in_r + p, len);
         run_lines(ControlBlock - countdown_, len);
         // The input is cleaned on the way in, so this only catches a runaway inside: its

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The whole effect: the parameter list the host sees, the tap pre-delay, the two feedback
 // delay lines and the matrix joining them, run on a control grid of its own so that
@@ -68,11 +69,31 @@ public:
     StereoTapDelay& taps() { return taps_; }
     DelayLine& line(int i) { return lines_[static_cast<std::size_t>(i)]; }
     const FeedbackMatrix& matrix() const { return matrix_; }
+    // Audio thread (or between its calls): the effect idles, its input silent and everything
+    // inside died away, so it keeps only its control grid running and its output is silence.
+    bool idle() const { return idle_; }
+    // Returns below this level count as died away.
+    static constexpr float QuietLevel = 1e-13f;
 
 private:
     template <bool Adding> int process(float** outputs, float** inputs, int frames);
     void apply_global_state();
     void run_lines(int at, int len);
+    // At a control block's start, after its returns were rendered: counts the blocks that
+    // leave the effect with nothing but decayed content, and idles once they span the rings.
+    void watch_for_quiet();
+    void wake();
+    // The block-start control update: LFOs, settings, targets and ramps of every part.
+    void control_block();
+    // Nothing but the LFOs' oscillators would move in the next control update. While idling
+    // deep only a parameter change can undo that: `changes_only` looks at nothing else.
+    bool settled(bool changes_only = false) const;
+    // Back from reduced control updates: the LFOs are taken back and the last control updates
+    // (the current block's too when `passed` frames into it) replayed in full, holding back the
+    // changes that arrived since, which belong to the next one.
+    void leave_deep_idle(bool mid_block, int passed);
+    // Audio thread: len frames of silent input while idle (none of them are written).
+    void idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding);
     // Audio thread, at a control block: every ring and stage memory back to silence.
     void clear_signal();
     int flags() const;
@@ -95,6 +116,22 @@ private:
     bool line2_runs_ = false;
     // The last output held a non-finite sample (audio thread only).
     bool signal_fault_ = false;
+    // The idle state (audio thread only): frames of silent input in a row (capped), control
+    // blocks in a row whose returns stayed quiet since the tap ring fell silent, and whether
+    // line 2 ran when the idling began.
+    bool idle_ = false;
+    int silent_frames_ = 0;
+    int quiet_blocks_ = 0;
+    bool idle_line2_ = false;
+    // Idling settled (audio thread only): the control updates move the LFOs' oscillators and
+    // nothing else, for deep_blocks_ blocks now.
+    bool deep_idle_ = false;
+    int deep_blocks_ = 0;
+    std::vector<zevu::FullLfoParamBase*> lfos_;
+    // Every flag a change raises; the first watched_flags_ of them tell of any change.
+    std::vector<std::atomic<bool>*> change_flags_;
+    std::size_t watched_flags_ = 0;
+    std::vector<char> held_flags_;
 
     StereoTapDelay taps_;
     std::array<DelayLine, 2> lines_;

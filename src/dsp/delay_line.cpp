@@ -1,8 +1,9 @@
 #include "dsp/delay_line.h"
 
-#include "dsp/delay_move.h"
 #include "dsp/feedback_matrix.h"
+#include "dsp/float4.h"
 #include "dsp/gliding_read.h"
+#include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
 #include "dsp/time_glide.h"
@@ -187,10 +188,31 @@ void DelayLine::distort_block() {
     }
 }
 
+DelayMove DelayLine::take_move() {
+    const DelayMove move = delay_move(current_delay_, target_delay_, MaxGlideSpeed);
+    if (move == DelayMove::Crossfade && jump_pending_) {
+        jump_crossfade();
+        jump_pending_ = false;
+    }
+    return move;
+}
+
+void DelayLine::skip_block() {
+    // A glide's position is set afresh with the next delay change, so only a crossfade's
+    // pending rewrite is state to keep.
+    (void)take_move();
+    filter_.skip(ControlBlock);
+    distortion_.skip_silence(ControlBlock);
+}
+
+float DelayLine::return_peak() const {
+    return peak_magnitude(stage_, ControlBlock);
+}
+
 void DelayLine::read_piece(int at, int len) {
     float* out = stage_ + at;
     const int w = (write_ + at) & mask_;
-    switch (delay_move(current_delay_, target_delay_, MaxGlideSpeed)) {
+    switch (take_move()) {
     case DelayMove::Steady:
         std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
@@ -198,16 +220,20 @@ void DelayLine::read_piece(int at, int len) {
         // An interpolated read that moves at speed: a brief pitch change.
         const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
-        for (int j = 0; j < len; ++j)
+        int j = 0;
+        // Four at a time: the same arithmetic as one sample, in lanes.
+        for (; j + 4 <= len; j += 4) {
+            const GlidingRead::Points4 q = glide.at4(j);
+            const Float4 a = {ring[q.i0[0]], ring[q.i0[1]], ring[q.i0[2]], ring[q.i0[3]]};
+            const Float4 b = {ring[q.i1[0]], ring[q.i1[1]], ring[q.i1[2]], ring[q.i1[3]]};
+            store4(out + j, a + q.weight * (b - a));
+        }
+        for (; j < len; ++j)
             out[j] = glide.sample(ring, j);
         fractional_delay_ += len * delay_increment_;
         break;
     }
     case DelayMove::Crossfade:
-        if (jump_pending_) {
-            jump_crossfade();
-            jump_pending_ = false;
-        }
         std::copy_n(ring_.data() + ((w - target_delay_) & mask_), len, out);
         break;
     }

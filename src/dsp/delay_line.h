@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/control_block.h"
+#include "dsp/delay_move.h"
 #include "dsp/distortion_stage.h"
 #include "dsp/filter_stage.h"
 #include "dsp/full_lfo_param.h"
@@ -52,10 +53,17 @@ public:
     void render_block();
     // Both lines' blocks at once: their recursive filters and shelves run interleaved.
     static void render_blocks(DelayLine& a, DelayLine& b);
+    // Instead of render_block while the effect idles (the ring and every stage have died
+    // away): leaves the line's glides, fades and level match where a block of silence would,
+    // and the returns as they are.
+    void skip_block();
+    // The largest magnitude among the current block's returns.
+    float return_peak() const;
     // The return of the current control block, ControlBlock samples.
     const float* returns() const { return stage_; }
     // Samples that can be written from the write position before the ring wraps.
     int write_room() const { return mask_ + 1 - write_; }
+    int ring_frames() const { return mask_ + 1; }
     float* write_position() { return ring_.data() + write_; }
     // After the matrix wrote len samples.
     void advance(int len) { write_ = (write_ + len) & mask_; }
@@ -68,10 +76,13 @@ public:
     zevu::FullLfoParamBase* use_time() const { return time_.get(); }
     zevu::FullLfoParamBase* use_fdbk() const { return fdbk_.get(); }
     FilterStage& filter() { return filter_; }
+    bool filter_settled() const { return filter_.settled(); }
     DistortionStage& distortion() { return distortion_; }
     ShelfStage& shelf() { return shelf_; }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void push_to_matrix();
@@ -83,6 +94,8 @@ private:
     // The delayed samples of the block into the stage buffer, piece by piece.
     void read_block();
     void read_piece(int at, int len);
+    // The delay change of the current block; a crossfade takes its ring rewrite on the first call.
+    DelayMove take_move();
     void distort_block();
 
     int index_ = 0;

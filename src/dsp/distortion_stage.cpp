@@ -155,6 +155,13 @@ void DistortionStage::process(float* buf, int len) {
     apply_output_gain(buf, len);
 }
 
+void DistortionStage::skip_silence(int len) {
+    if (level_ != prev_level_) xfade_pos_ += len; // the crossfade runs on
+    in_rms_.clear();
+    out_rms_.clear();
+    prev_out_gain_ = out_gain_ = 0.0f;
+}
+
 void DistortionStage::apply_output_gain(float* buf, int len) {
     const float g = out_gain_, pg = prev_out_gain_;
     if (g == pg || g == 0.0f || pg == 0.0f) {

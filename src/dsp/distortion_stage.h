@@ -29,6 +29,9 @@ public:
     // Audio thread; forgets the level followers and the gain they set, keeping the LFO.
     void clear_signal();
     void process(float* buf, int len);
+    // Audio thread: what process() leaves after len samples far below hearing (the level
+    // followers at zero, hence no gain), without touching a sample.
+    void skip_silence(int len);
 
     float output_gain() const { return out_gain_; }
 
@@ -36,6 +39,8 @@ public:
     zevu::FullLfoParamBase* use_level() const { return level_lfo_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void recompute(bool force);

@@ -1,6 +1,7 @@
 #include "dsp/feedback_matrix.h"
 
 #include "dsp/control_block.h"
+#include "dsp/float4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,33 @@ void FeedbackMatrix::reset() {
     pos_ = 0;
 }
 
+namespace {
+
+// One loop body for four samples at a time and for the rest one by one: each lane does the
+// very arithmetic of the single sample, so the width changes no bit. t is the position in the
+// control block.
+inline float load(const float* p, float) {
+    return *p;
+}
+inline Float4 load(const float* p, Float4) {
+    return load4(p);
+}
+inline void store(float* p, float v) {
+    *p = v;
+}
+inline void store(float* p, Float4 v) {
+    store4(p, v);
+}
+template <class Body> inline void for_lanes(int len, float t0, Body&& body) {
+    int j = 0;
+    for (; j + 4 <= len; j += 4)
+        body(j, splat4(t0 + static_cast<float>(j)) + Float4{0.0f, 1.0f, 2.0f, 3.0f});
+    for (; j < len; ++j)
+        body(j, t0 + static_cast<float>(j));
+}
+
+} // namespace
+
 void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,
                                 const float* L, const float* R, int len) {
     const bool ramp = ramping_;
@@ -169,30 +197,36 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
     const float t0 = static_cast<float>(pos_);
     const float d0 = ramp ? m_inc_[0] : 0.0f, d1 = ramp ? m_inc_[1] : 0.0f;
     const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3];
     // A held loop taking over or letting go: the input fades while the gains move, so the
     // loop closes on a crossfade instead of a seam that clicks on every pass.
     const bool input_moves = ramp && w_inc_ != 0.0f;
     const float w0 = w_prev_, dw = w_inc_;
     if (!line2_) {
         if (input_moves)
-            for (int j = 0; j < len; ++j) {
-                const float t = t0 + static_cast<float>(j);
-                y0[j] = (m[0] + d0 * t) * x0[j] + (w0 + dw * t) * (L[j] + R[j]);
-            }
+            for_lanes(len, t0, [&](int j, auto t) {
+                store(y0 + j, (m0 + d0 * t) * load(x0 + j, t) +
+                                  (w0 + dw * t) * (load(L + j, t) + load(R + j, t)));
+            });
         else if (held_throughout())
-            for (int j = 0; j < len; ++j)
-                y0[j] = (m[0] + d0 * (t0 + j)) * x0[j];
+            for_lanes(len, t0,
+                      [&](int j, auto t) { store(y0 + j, (m0 + d0 * t) * load(x0 + j, t)); });
+        else if (!ramp)
+            for_lanes(len, t0, [&](int j, auto t) {
+                store(y0 + j, m0 * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
+            });
         else
-            for (int j = 0; j < len; ++j)
-                y0[j] = (m[0] + d0 * (t0 + j)) * x0[j] + L[j] + R[j];
+            for_lanes(len, t0, [&](int j, auto t) {
+                store(y0 + j, (m0 + d0 * t) * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
+            });
         return;
     }
     if (held_throughout()) {
-        for (int j = 0; j < len; ++j) {
-            const float t = t0 + static_cast<float>(j);
-            y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j];
-            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j];
-        }
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto a = load(x0 + j, t), b = load(x1 + j, t);
+            store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b);
+            store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a);
+        });
         return;
     }
     if (blending_ || input_moves) {
@@ -200,20 +234,29 @@ void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, flo
         const float rb = blending_ ? blend_prev_ : 1.0f;
         const float rd = blending_ ? (blend_ - blend_prev_) / ControlBlock : 0.0f;
         const float wb = input_moves ? w0 : w_, wd = input_moves ? dw : 0.0f;
-        for (int j = 0; j < len; ++j) {
-            const float t = t0 + static_cast<float>(j);
-            const float r = rb + rd * t, w = wb + wd * t;
-            y0[j] =
-                (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + w * (L[j] + (1.0f - r) * R[j]);
-            y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + w * r * R[j];
-        }
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto r = rb + rd * t, w = wb + wd * t;
+            const auto a = load(x0 + j, t), b = load(x1 + j, t), right = load(R + j, t);
+            store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b +
+                              w * (load(L + j, t) + (1.0f - r) * right));
+            store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a + w * r * right);
+        });
         return;
     }
-    for (int j = 0; j < len; ++j) {
-        const float t = t0 + static_cast<float>(j);
-        y0[j] = (m[0] + d0 * t) * x0[j] + (m[2] + d2 * t) * x1[j] + L[j];
-        y1[j] = (m[3] + d3 * t) * x1[j] + (m[1] + d1 * t) * x0[j] + R[j];
+    if (!ramp) {
+        // Gains without a ramp: m + 0 * t is m to the bit.
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto a = load(x0 + j, t), b = load(x1 + j, t);
+            store(y0 + j, m0 * a + m2 * b + load(L + j, t));
+            store(y1 + j, m3 * b + m1 * a + load(R + j, t));
+        });
+        return;
     }
+    for_lanes(len, t0, [&](int j, auto t) {
+        const auto a = load(x0 + j, t), b = load(x1 + j, t);
+        store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b + load(L + j, t));
+        store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a + load(R + j, t));
+    });
 }
 
 void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, float* R, int len) {
@@ -223,20 +266,38 @@ void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, flo
     const float dg = ramping_ ? g_inc_ : 0.0f;
     const float d0 = ramping_ ? out_inc_[0] : 0.0f, d1 = ramping_ ? out_inc_[1] : 0.0f;
     const float d2 = ramping_ ? out_inc_[2] : 0.0f, d3 = ramping_ ? out_inc_[3] : 0.0f;
+    const float o0 = o[0], o1 = o[1], o2 = o[2], o3 = o[3];
+    if (!ramping_) {
+        // Gains without a ramp: g + 0 * t is g to the bit.
+        if (!line2_)
+            for_lanes(len, t0, [&](int j, auto t) {
+                const auto a = load(x0 + j, t);
+                store(L + j, g * load(L + j, t) + o0 * a);
+                store(R + j, g * load(R + j, t) + o1 * a);
+            });
+        else
+            for_lanes(len, t0, [&](int j, auto t) {
+                const auto a = load(x0 + j, t), b = load(x1 + j, t);
+                store(L + j, g * load(L + j, t) + o0 * a + o2 * b);
+                store(R + j, g * load(R + j, t) + o1 * a + o3 * b);
+            });
+        pos_ += len;
+        return;
+    }
     if (!line2_) {
-        for (int j = 0; j < len; ++j) {
-            const float t = t0 + static_cast<float>(j);
-            const float gj = g + dg * t;
-            L[j] = gj * L[j] + (o[0] + d0 * t) * x0[j];
-            R[j] = gj * R[j] + (o[1] + d1 * t) * x0[j];
-        }
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto gj = g + dg * t;
+            const auto a = load(x0 + j, t);
+            store(L + j, gj * load(L + j, t) + (o0 + d0 * t) * a);
+            store(R + j, gj * load(R + j, t) + (o1 + d1 * t) * a);
+        });
     } else {
-        for (int j = 0; j < len; ++j) {
-            const float t = t0 + static_cast<float>(j);
-            const float gj = g + dg * t;
-            L[j] = gj * L[j] + (o[0] + d0 * t) * x0[j] + (o[2] + d2 * t) * x1[j];
-            R[j] = gj * R[j] + (o[1] + d1 * t) * x0[j] + (o[3] + d3 * t) * x1[j];
-        }
+        for_lanes(len, t0, [&](int j, auto t) {
+            const auto gj = g + dg * t;
+            const auto a = load(x0 + j, t), b = load(x1 + j, t);
+            store(L + j, gj * load(L + j, t) + (o0 + d0 * t) * a + (o2 + d2 * t) * b);
+            store(R + j, gj * load(R + j, t) + (o1 + d1 * t) * a + (o3 + d3 * t) * b);
+        });
     }
     pos_ += len;
 }

@@ -30,9 +30,18 @@ public:
                     const float* R, int len);
     // Turns the tap sum in L and R into the output.
     void output_pass(const float* x0, const float* x1, float* L, float* R, int len);
+    // In place of both passes for len samples of silence: the ramps move on.
+    void skip(int len) { pos_ += len; }
     void reset();
 
     bool two_lines() const { return two_lines_; }
+    // Nothing changed since the last control update and no fade is under way.
+    bool settled() const {
+        return !dirty_ && fade_pos_ == (two_lines_ ? fade_blocks_ : 0) && blend_ == blend_prev_ &&
+               hold_pos_ == (sustain_ ? hold_blocks_ : 0) && hold_ == hold_prev_;
+    }
+    // After a control update replayed k samples into the block.
+    void resume_at(int k) { pos_ = k; }
     // Whether line 2 runs in the coming control block: on, or still fading out.
     bool line2_runs_next() const { return two_lines_ || fade_pos_ > 0; }
     // Line 2's share of the two-line form at the end of the current control block, 0..1.

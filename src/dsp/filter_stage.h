@@ -4,6 +4,7 @@
 #include "dsp/lfo_modifiers.h"
 #include "dsp/stage_params.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -48,6 +49,8 @@ public:
     void process_in_place(float* buf, int len);
     // Two lines' filters over their buffers at once, the same samples as one after the other.
     static void process_pair(FilterStage& a, float* buf_a, FilterStage& b, float* buf_b, int len);
+    // Audio thread: a type change's fade moves on by len samples, as if they were processed.
+    void skip(int len) { fade_left_ -= std::min(len, fade_left_); }
 
     bool is_bypassed() const { return type_ == Resonator && std::fabs(gain_ - 1.0f) <= 0.05f; }
     int type() const { return type_; }
@@ -60,6 +63,10 @@ public:
     zevu::FullLfoParamBase* use_q() const { return q_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
+    // Audio thread: no type change waits or fades.
+    bool settled() const { return !type_unchecked_ && fade_left_ == 0; }
 
 private:
     // One biquad's coefficients and history, held in registers while a buffer runs.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/float4.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -14,6 +16,14 @@ inline bool is_nonfinite(float x) {
 // NaN and both infinities count as silence.
 inline float finite_or_zero(float x) {
     return is_nonfinite(x) ? 0.0f : x;
+}
+
+// The same for four samples.
+inline Float4 finite_or_zero(Float4 x) {
+    Int4 bits;
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    const Int4 finite = (bits & 0x7f800000) != 0x7f800000;
+    return (Float4)(bits & finite);
 }
 
 // Replaces every non-finite sample of x[0..n) by silence; true when there was one.

@@ -5,6 +5,7 @@
 // automatically (table lookups) are written with it once, for every target.
 using Float4 = float __attribute__((vector_size(16)));
 using Int4 = int __attribute__((vector_size(16)));
+using UInt4 = unsigned __attribute__((vector_size(16)));
 
 inline Float4 splat4(float v) {
     return Float4{v, v, v, v};

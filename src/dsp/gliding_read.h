@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/float4.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -28,6 +30,27 @@ public:
         const int i0 = static_cast<int>(p >> 32) & mask_;
         return {i0, (i0 + 1) & mask_,
                 static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne))};
+    }
+
+    // The same for output samples j .. j + 3, in lanes: the positions are added as 64-bit
+    // integers and the weights converted in halves, which gives the very same values.
+    struct Points4 {
+        Int4 i0, i1;
+        Float4 weight;
+    };
+    Points4 at4(int j) const {
+        using Int64x2 = long long __attribute__((vector_size(16)));
+        const std::int64_t p = pos_ + step_ * j;
+        const Int64x2 a = Int64x2{p, p + step_}, b = Int64x2{p + 2 * step_, p + 3 * step_};
+        const Int4 mask = {mask_, mask_, mask_, mask_};
+        const Int4 i0 = __builtin_shufflevector((Int4)a, (Int4)b, 1, 3, 5, 7) & mask;
+        const Int4 frac = __builtin_shufflevector((Int4)a, (Int4)b, 0, 2, 4, 6);
+        // The fraction is unsigned: its two 16-bit halves convert exactly, and their sum is
+        // rounded once, as the scalar conversion rounds it.
+        const Float4 low = __builtin_convertvector(frac & 0xffff, Float4);
+        const Float4 high = __builtin_convertvector((Int4)((UInt4)frac >> 16), Float4);
+        const Float4 w = (low + high * 65536.0f) * static_cast<float>(1.0 / FixedOne);
+        return {i0, (i0 + 1) & mask, w};
     }
 
     // Output sample j, linearly interpolated, from a ring of single samples.

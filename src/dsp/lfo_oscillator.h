@@ -2,6 +2,7 @@
 
 #include "dsp/control_block.h"
 
+#include <cmath>
 #include <cstdint>
 
 // One LFO's oscillator, advanced once per control block. The phase runs over 0..16 per period;
@@ -57,3 +58,38 @@ private:
     float red_ = 0.0f;
     float lp_coef_ = 0.0f;
 };
+
+// Inline: the idle state advances every unit once per control block and nothing else.
+inline void LfoOscillator::draw_white() {
+    state_ = (1103515245u * state_ + 12345u) & 0x7fffffffu;
+    const float white =
+        static_cast<float>((static_cast<double>(state_) - 1073741824.0) * (1.0 / 1073741824.0));
+    random_ = white;
+    brown_ += (white - brown_) * lp_coef_;
+    red_ += (brown_ - red_) * lp_coef_;
+}
+
+inline void LfoOscillator::advance(int n) {
+    switch (waveform_) {
+    case Random:
+        phase_ += n * increment_;
+        if (phase_ >= 16.0) {
+            phase_ = std::fmod(phase_, 16.0);
+            draw_white();
+        }
+        break;
+    case BrownNoise:
+    case RedNoise:
+        noise_counter_ += n;
+        while (noise_counter_ >= ControlBlock) {
+            noise_counter_ -= ControlBlock;
+            draw_white();
+        }
+        break;
+    default:
+        // fmod only when the period wraps: it is the costly part of a running unit.
+        phase_ += n * increment_;
+        if (phase_ >= 16.0) phase_ = std::fmod(phase_, 16.0);
+        break;
+    }
+}

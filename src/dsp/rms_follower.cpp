@@ -1,5 +1,7 @@
 #include "dsp/rms_follower.h"
 
+#include "dsp/float4.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -36,11 +38,22 @@ float RmsFollower::process(const float* x, int len) {
     // unrolled it is one weighted sum with no chain from sample to sample. With -b positive
     // and near 1 every term is positive, so the sum is as exact as the recursion.
     const float* w = weight_ + (MaxPiece - len);
-    float acc[8] = {};
+    // Eight running sums, sample n + k going to sum k: two vectors of four lanes.
+    Float4 lo = {}, hi = {};
+    const Float4 quiet = splat4(1e-15f);
+    auto squares = [&](int at) {
+        const Float4 v = load4(x + at);
+        const Float4 magnitude = vmax(v, -v);
+        return magnitude < quiet ? Float4{} : v * v;
+    };
     int n = 0;
-    for (; n + 8 <= len; n += 8)
-        for (int k = 0; k < 8; ++k)
-            acc[k] += square(x[n + k]) * w[n + k];
+    for (; n + 8 <= len; n += 8) {
+        lo += squares(n) * load4(w + n);
+        hi += squares(n + 4) * load4(w + n + 4);
+    }
+    float acc[8];
+    store4(acc, lo);
+    store4(acc + 4, hi);
     for (; n < len; ++n)
         acc[0] += square(x[n]) * w[n];
     float y = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));

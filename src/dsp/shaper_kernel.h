@@ -15,8 +15,10 @@ struct ShaperSettings {
 };
 
 // x: the input lanes; t: each lane's position in the control block (for the crossfade).
+// Always inlined: the wide paths' files, each built for its own instruction set, must not share
+// a copy.
 template <bool Sat, bool Fold, bool Crossfade, class F>
-inline F shape_lanes(const ShaperSettings& s, F x, F t) {
+[[gnu::always_inline]] inline F shape_lanes(const ShaperSettings& s, F x, F t) {
     F y = x * 0.0f;
     if constexpr (Crossfade) {
         if constexpr (Sat)

@@ -35,6 +35,8 @@ public:
     ParamDlyHsLvl* use_level() const { return level_param_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void take_params();

@@ -2,6 +2,7 @@
 
 #include "dsp/control_block.h"
 #include "dsp/finite_guard.h"
+#include "dsp/float4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,10 @@ void StereoTapDelay::reset_to_defaults() {
 
 void StereoTapDelay::set_sample_rate(float rate) {
     const int p = ring_length(rate);
-    if (static_cast<int>(ring_.size()) != 2 * p)
-        ring_.assign(static_cast<std::size_t>(2 * p), 0.0f);
+    // One frame more than the ring: a copy of its first frame, so that any frame and the one
+    // after it are four consecutive samples.
+    if (static_cast<int>(ring_.size()) != 2 * p + 2)
+        ring_.assign(static_cast<std::size_t>(2 * p + 2), 0.0f);
     mask_ = p - 1;
     max_delay_ = max_delay(rate);
     for (TapUnit& t : taps_)
@@ -67,11 +70,27 @@ void StereoTapDelay::control_update(int n) {
 
 void StereoTapDelay::process(float* L, float* R, const float* inL, const float* inR, int len) {
     float* ring = ring_.data();
-    for (int j = 0; j < len; ++j) {
-        const int i = (write_ + j) & mask_;
-        ring[2 * i] = finite_or_zero(inL[j]);
-        ring[2 * i + 1] = finite_or_zero(inR[j]);
+    // Two linear runs at most, interleaved four frames at a time.
+    for (int at = 0; at < len;) {
+        const int start = (write_ + at) & mask_;
+        const int n = std::min(len - at, mask_ + 1 - start);
+        float* dst = ring + 2 * start;
+        const float* l = inL + at;
+        const float* r = inR + at;
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            const Float4 a = finite_or_zero(load4(l + j)), b = finite_or_zero(load4(r + j));
+            store4(dst + 2 * j, __builtin_shufflevector(a, b, 0, 4, 1, 5));
+            store4(dst + 2 * j + 4, __builtin_shufflevector(a, b, 2, 6, 3, 7));
+        }
+        for (; j < n; ++j) {
+            dst[2 * j] = finite_or_zero(l[j]);
+            dst[2 * j + 1] = finite_or_zero(r[j]);
+        }
+        at += n;
     }
+    ring[2 * (mask_ + 1)] = ring[0];
+    ring[2 * (mask_ + 1) + 1] = ring[1];
     bool any = false;
     for (TapUnit& t : taps_)
         if (t.process(ring, mask_, write_, block_pos_, len, L, R, !any)) any = true;

@@ -25,6 +25,16 @@ public:
     void control_update(int n);
     // Writes len input frames and leaves the tap sum in L and R (zeros when no tap sounds).
     void process(float* L, float* R, const float* inL, const float* inR, int len);
+    // In place of process for len frames of silent input while the ring is silent throughout:
+    // the write position and the control block move on.
+    void skip(int len) {
+        write_ = (write_ + len) & mask_;
+        block_pos_ += len;
+    }
+    // After a control update replayed k frames into the block.
+    void resume_at(int k) { block_pos_ = k; }
+    // Frames of silent input that leave the whole ring silent.
+    int ring_frames() const { return mask_ + 1; }
     void clear();
     // Audio thread; silences the ring and nothing else, so the taps keep their glides and LFOs.
     void clear_signal();

@@ -130,15 +130,17 @@ inline void load_frames4(const float* ring, int i, Float4& l, Float4& r) {
 
 } // namespace
 
-template <bool First, class Read, class Read4>
-void TapUnit::mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R) {
+template <bool First, bool Steady, class Read, class Read4>
+void TapUnit::mix(Read read, Read4 read4, int k, int len, float* L, float* R) {
+    constexpr bool steady = Steady;
     const float ll = current_[0], lr = current_[1], rl = current_[2], rr = current_[3];
     const float dll = steady ? 0.0f : increment_[0], dlr = steady ? 0.0f : increment_[1];
     const float drl = steady ? 0.0f : increment_[2], drr = steady ? 0.0f : increment_[3];
     // One body for one frame and for four: gains ramp with the position in the control block.
     auto emit = [&](auto inL, auto inR, auto t, float* outL, float* outR) {
-        const auto l = (ll + dll * t) * inL + (rl + drl * t) * inR;
-        const auto r = (lr + dlr * t) * inL + (rr + drr * t) * inR;
+        // Steady gains need no ramp: ll + 0 * t is ll to the bit.
+        const auto l = Steady ? ll * inL + rl * inR : (ll + dll * t) * inL + (rl + drl * t) * inR;
+        const auto r = Steady ? lr * inL + rr * inR : (lr + dlr * t) * inL + (rr + drr * t) * inR;
         if constexpr (std::is_same_v<decltype(l), const Float4>) {
             store4(outL, First ? l : load4(outL) + l);
             store4(outR, First ? r : load4(outR) + r);
@@ -167,10 +169,14 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     if (level_ == 0.0f && steady) return false;
 
     auto run = [&](auto read, auto read4, int at, int n) {
-        if (first)
-            mix<true>(read, read4, k + at, n, steady, L + at, R + at);
+        if (first && steady)
+            mix<true, true>(read, read4, k + at, n, L + at, R + at);
+        else if (first)
+            mix<true, false>(read, read4, k + at, n, L + at, R + at);
+        else if (steady)
+            mix<false, true>(read, read4, k + at, n, L + at, R + at);
         else
-            mix<false>(read, read4, k + at, n, steady, L + at, R + at);
+            mix<false, false>(read, read4, k + at, n, L + at, R + at);
     };
 
     const DelayMove move = delay_move(prev_delay_, target_delay_, MaxGlideSpeed);
@@ -206,12 +212,12 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 r = f[1] + w * (f[3] - f[1]);
             },
             [&](int j, Float4& l, Float4& r) {
-                alignas(16) float f[4][4];
-                Float4 w;
-                for (int lane = 0; lane < 4; ++lane)
-                    w[lane] = frames(j + lane, f[lane]);
-                // Rows (L0 R0 L1 R1) per lane, turned into one vector per column.
-                const Float4 r0 = load4(f[0]), r1 = load4(f[1]), r2 = load4(f[2]), r3 = load4(f[3]);
+                // Each lane's two frames (L0 R0 L1 R1) are one load, the ring's first frame
+                // following its last; the rows are turned into one vector per column.
+                const GlidingRead::Points4 q = glide.at4(j);
+                const Float4 w = q.weight;
+                const Float4 r0 = load4(ring + 2 * q.i0[0]), r1 = load4(ring + 2 * q.i0[1]);
+                const Float4 r2 = load4(ring + 2 * q.i0[2]), r3 = load4(ring + 2 * q.i0[3]);
                 const Float4 a = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
                 const Float4 b = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
                 const Float4 c = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
@@ -230,17 +236,36 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
 
     // Too fast to glide: fade from the old reading to the new one over the control block.
     const int old_start = wi - prev_delay_, new_start = wi - target_delay_;
-    const float c[4] = {current_[0], current_[1], current_[2], current_[3]};
-    for (int j = 0; j < len; ++j) {
-        const float f = static_cast<float>(k + j) * (1.0f / ControlBlock);
+    const float c0 = current_[0], c1 = current_[1], c2 = current_[2], c3 = current_[3];
+    const float t0 = target_[0], t1 = target_[1], t2 = target_[2], t3 = target_[3];
+    // One body for one frame and for four.
+    auto fade = [&](auto f, auto oL, auto oR, auto nL, auto nR, float* outL, float* outR) {
+        const auto l = (1.0f - f) * (c0 * oL + c2 * oR) + f * (t0 * nL + t2 * nR);
+        const auto r = (1.0f - f) * (c1 * oL + c3 * oR) + f * (t1 * nL + t3 * nR);
+        if constexpr (std::is_same_v<decltype(l), const Float4>) {
+            store4(outL, first ? l : load4(outL) + l);
+            store4(outR, first ? r : load4(outR) + r);
+        } else {
+            *outL = first ? l : *outL + l;
+            *outR = first ? r : *outR + r;
+        }
+    };
+    const int size = mask + 1;
+    for (int j = 0; j < len;) {
         const int o = (old_start + j) & mask, n = (new_start + j) & mask;
-        const float oL = ring[2 * o], oR = ring[2 * o + 1], nL = ring[2 * n], nR = ring[2 * n + 1];
-        const float outL =
-            (1.0f - f) * (c[0] * oL + c[2] * oR) + f * (target_[0] * nL + target_[2] * nR);
-        const float outR =
-            (1.0f - f) * (c[1] * oL + c[3] * oR) + f * (target_[1] * nL + target_[3] * nR);
-        L[j] = first ? outL : L[j] + outL;
-        R[j] = first ? outR : R[j] + outR;
+        if (j + 4 <= len && o + 4 <= size && n + 4 <= size) {
+            Float4 oL, oR, nL, nR;
+            load_frames4(ring, o, oL, oR);
+            load_frames4(ring, n, nL, nR);
+            const Float4 f = (splat4(static_cast<float>(k + j)) + Float4{0.0f, 1.0f, 2.0f, 3.0f}) *
+                             (1.0f / ControlBlock);
+            fade(f, oL, oR, nL, nR, L + j, R + j);
+            j += 4;
+        } else {
+            const float f = static_cast<float>(k + j) * (1.0f / ControlBlock);
+            fade(f, ring[2 * o], ring[2 * o + 1], ring[2 * n], ring[2 * n + 1], L + j, R + j);
+            ++j;
+        }
     }
     return true;
 }

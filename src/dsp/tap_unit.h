@@ -38,6 +38,7 @@ public:
 
     // Mixes len frames into L and R (writing when first, else adding) from the interleaved
     // ring, whose newest frame block starts at wi; k is the position in the control block.
+    // The ring carries a copy of its first frame after its last.
     // Answers false when the tap is silent and did nothing.
     bool process(const float* ring, int mask, int wi, int k, int len, float* L, float* R,
                  bool first);
@@ -51,12 +52,14 @@ public:
     zevu::FullLfoParamBase* use_pan() const { return pan_lfo_.get(); }
 
     void notify(zevu::NotifierInterface* source) override;
+    // What a parameter change raises for the next control update (the idle state watches it).
+    std::atomic<bool>& change_flag() { return dirty_; }
 
 private:
     void compute_targets();
     int delay_from_beats(double beats) const;
-    template <bool First, class Read, class Read4>
-    void mix(Read read, Read4 read4, int k, int len, bool steady, float* L, float* R);
+    template <bool First, bool Steady, class Read, class Read4>
+    void mix(Read read, Read4 read4, int k, int len, float* L, float* R);
 
     int index_ = 0;
     const TimeUnitConverter* converter_ = nullptr;

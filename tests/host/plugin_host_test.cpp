@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -364,22 +365,37 @@ TEST(PluginAudio, InPlaceBuffersGiveWhatSeparateBuffersGive) {
     }
 }
 
+// Every factory program, bit for bit: an intermediate result kept at a precision of its own
+// (the x87 unit's) would round differently where the host cuts its blocks.
 TEST(PluginAudio, BlockSizeDoesNotChangeTheOutput) {
     testhost::PluginLibrary library;
     std::string error;
     ASSERT_TRUE(library.load(plugin_path, error)) << error;
     const auto l = testing_support::noise(30000, 1), r = testing_support::noise(30000, 2);
-    std::vector<std::vector<float>> reference;
-    for (int block : {30000, 1, 7, 255, 1000}) {
-        TestHost host;
-        ASSERT_NE(host.open(library.entry("VSTPluginMain")), nullptr);
-        host.dispatch(vst2::effSetProgram, 0, 31); // "Long Ambient": two lines, LFOs, filters
-        host.start_audio(44100.0f, block);
-        const auto out = host.run(l, r, block);
-        if (reference.empty())
-            reference = out;
-        else
-            EXPECT_EQ(out, reference) << "block " << block;
+    TestHost probe;
+    ASSERT_NE(probe.open(library.entry("VSTPluginMain")), nullptr);
+    const int programs = probe.effect()->numPrograms;
+    ASSERT_GT(programs, 0);
+    for (int program = 0; program < programs; ++program) {
+        std::vector<std::vector<float>> reference;
+        for (int block : {30000, 1, 7, 255, 1000}) {
+            TestHost host;
+            ASSERT_NE(host.open(library.entry("VSTPluginMain")), nullptr);
+            host.dispatch(vst2::effSetProgram, 0, program);
+            host.start_audio(44100.0f, block);
+            const auto out = host.run(l, r, block);
+            if (reference.empty())
+                reference = out;
+            else
+                for (std::size_t c = 0; c < 2; ++c) {
+                    double worst = 0.0;
+                    for (std::size_t i = 0; i < out[c].size(); ++i)
+                        worst = std::max(
+                            worst, std::fabs(static_cast<double>(out[c][i]) - reference[c][i]));
+                    EXPECT_EQ(worst, 0.0)
+                        << "program " << program << ", block " << block << ", channel " << c;
+                }
+        }
     }
 }
 

@@ -13,9 +13,6 @@ namespace {
 constexpr double Rate = 44100.0;
 constexpr int ReferenceBlock = 512, LargestBlock = 8192;
 constexpr double Seconds = 1.5;
-// The 32-bit Windows build may keep scalar arithmetic on the x87 unit, whose rounding depends on
-// where values spill to memory: there the outputs may differ in the last bits between block sizes.
-constexpr double X87Tolerance = 1e-6;
 
 Stereo render(const Target& t, int program, int max_block, const BlockPlan& plan) {
     Instance p(t);
@@ -39,28 +36,16 @@ Verdict against_reference(const Target& t, int max_block,
                           const std::function<BlockPlan()>& make_plan) {
     Instance probe(t);
     if (!probe.ok()) return Verdict::fail("no instance");
-    double tolerated = 0.0;
     for (int program = 0; program < probe.programs(); ++program) {
         const Stereo& want = reference(t, program);
         const Stereo got = render(t, program, max_block, make_plan());
         if (want.frames() == 0 || got.frames() == 0) return Verdict::fail("no instance");
         if (std::string bad = bad_sample(got); !bad.empty())
             return Verdict::fail("program " + std::to_string(program) + ": " + bad);
-        std::string diff = compare(want, got);
-        if (diff.empty()) continue;
-        const double d = max_difference(want, got);
-        if (sizeof(void*) == 4 && d <= X87Tolerance) {
-            tolerated = std::max(tolerated, d);
-            continue;
-        }
-        if (sizeof(void*) == 4)
-            diff += "; beyond the 32-bit build's x87 tolerance of " + num(X87Tolerance);
-        return Verdict::fail("program " + std::to_string(program) + ": " + diff);
+        // Every build computes on SSE, so the host's block size changes no bit.
+        const std::string diff = compare(want, got);
+        if (!diff.empty()) return Verdict::fail("program " + std::to_string(program) + ": " + diff);
     }
-    if (tolerated > 0.0)
-        return Verdict::pass("not bit-identical to 512-frame blocks; differs by up to " +
-                             num(tolerated) + ", within the 32-bit build's x87 tolerance of " +
-                             num(X87Tolerance));
     return Verdict::pass();
 }
 
