@@ -1,5 +1,5 @@
 #include "dsp/algo.h"
-#include "heavy_patch.h"
+#include "heavy_patch_algo.h"
 
 #include <algorithm>
 
@@ -21,28 +21,6 @@ std::unique_ptr<Algo> make_algo() {
     algo->set_sample_rate(Rate);
     algo->reset();
     return algo;
-}
-
-void apply_heavy_patch(Algo& algo) {
-    std::vector<std::string> names;
-    for (int i = 0; i < algo.get_nbr_params(); ++i) {
-        char buf[64];
-        algo.use_param(i)->get_name(buf, sizeof(buf));
-        names.push_back(buf);
-    }
-    for (const PatchSetting& s : heavy_patch(names)) {
-        const auto it = std::find(names.begin(), names.end(), s.name);
-        if (it == names.end()) continue;
-        zevu::NormalizedParamInterface* p = algo.use_param(static_cast<int>(it - names.begin()));
-        float x = s.value;
-        if (!s.text.empty()) {
-            bool ok = false;
-            const double v = p->parse(s.text.c_str(), ok);
-            if (!ok) continue;
-            x = p->to_normalized(v);
-        }
-        p->change_normalized(x);
-    }
 }
 
 void run(benchmark::State& state, Algo& algo) {

@@ -2,7 +2,7 @@
 // keeps its control grid, LFOs and glides running, so what follows the silence sounds as if
 // every sample had been processed.
 #include "dsp/silence_scan.h"
-#include "heavy_patch.h"
+#include "heavy_patch_algo.h"
 #include "support/algo_rig.h"
 #include "support/signal.h"
 
@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,7 @@ using namespace testing_support;
 namespace {
 
 void heavy(AlgoRig& rig) {
-    std::vector<std::string> names;
-    for (int i = 0; i < rig.algo->get_nbr_params(); ++i)
-        names.push_back(name_of(*rig.algo->use_param(i)));
-    for (const PatchSetting& s : heavy_patch(names)) {
-        if (s.text.empty())
-            rig.param(s.name)->change_normalized(s.value);
-        else
-            rig.set_text(s.name, s.text.c_str());
-    }
+    if (!apply_heavy_patch(*rig.algo)) throw std::runtime_error("the heavy patch does not apply");
 }
 
 struct Patch {

@@ -5,7 +5,7 @@
 //
 // MOXIDEL_WRITE_REFERENCE=1 writes the references anew instead of comparing: only ever from a
 // build whose output is the one to keep.
-#include "heavy_patch.h"
+#include "heavy_patch_algo.h"
 #include "presets/bank_file.h"
 #include "program_report/program_sources.h"
 #include "support/algo_rig.h"
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,18 +54,6 @@ std::uint64_t fnv1a(std::uint64_t h, const std::vector<float>& v) {
     return h;
 }
 
-void apply_heavy_patch(AlgoRig& rig) {
-    std::vector<std::string> names;
-    for (int i = 0; i < rig.algo->get_nbr_params(); ++i)
-        names.push_back(name_of(*rig.algo->use_param(i)));
-    for (const PatchSetting& s : heavy_patch(names)) {
-        if (s.text.empty())
-            rig.param(s.name)->change_normalized(s.value);
-        else
-            rig.set_text(s.name, s.text.c_str());
-    }
-}
-
 Render render(int program, bool wide, double rate, double seconds) {
     static const zevu::BankManager bank = [] {
         zevu::BankManager b;
@@ -73,10 +62,10 @@ Render render(int program, bool wide, double rate, double seconds) {
         return b;
     }();
     AlgoRig rig(static_cast<float>(rate));
-    if (program == HeavyPatch)
-        apply_heavy_patch(rig);
-    else
+    if (program != HeavyPatch)
         rig.algo->load_program(bank.use_program(program));
+    else if (!apply_heavy_patch(*rig.algo))
+        throw std::runtime_error("the heavy patch does not apply");
     programs::Source source =
         wide ? programs::wide_phrase(rate, seconds) : programs::centred_phrase(rate, seconds);
     const auto n = static_cast<std::size_t>(seconds * rate);
