@@ -1,5 +1,6 @@
 #include "dsp/filter_stage.h"
 
+#include "dsp/feed_forward.h"
 #include "dsp/take_flag.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ constexpr double DefaultType = FilterStage::Resonator, DefaultCutoff = 1000.0, D
                  DefaultQ = 1.0;
 constexpr int TypeLevel = 4, CutoffLevel = 2, ResoLevel = 2, QLevel = 4;
 constexpr float CutoffGlideSeconds = 0.1f;
+// Samples whose input side is computed ahead at a time.
+constexpr int Chunk = 64;
 
 } // namespace
 
@@ -150,13 +153,29 @@ void FilterStage::design() {
 // anti-denormal offset included, however the pieces are cut: the host's block size must not
 // change the sound.
 inline float FilterStage::Biquad::step(float x) {
-    const float f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
-    const float y = f - a1 * y1;
+    const float y = feedback((b0 * x + b1 * x1) + b2 * x2);
     x2 = x1;
     x1 = x;
+    return y;
+}
+
+// The rest of a step once its input side ff is known.
+inline float FilterStage::Biquad::feedback(float ff) {
+    const float y = ((ff - a2 * y2) + AntiDenormal) - a1 * y1;
     y2 = y1;
     y1 = y;
     return y;
+}
+
+// The input history after x[0..n) went through.
+inline void FilterStage::Biquad::took(const float* x, int n) {
+    if (n >= 2) {
+        x2 = x[n - 2];
+        x1 = x[n - 1];
+    } else if (n == 1) {
+        x2 = x1;
+        x1 = x[0];
+    }
 }
 
 inline FilterStage::Biquad FilterStage::load() const {
@@ -169,8 +188,14 @@ inline void FilterStage::store(const Biquad& q) {
 
 void FilterStage::run(const float* in, float* out, int len) {
     Biquad q = load();
-    for (int i = 0; i < len; ++i)
-        out[i] = q.step(in[i]);
+    float ff[Chunk];
+    for (int at = 0; at < len; at += Chunk) {
+        const int n = std::min(Chunk, len - at);
+        feed_forward(in + at, n, q.b0, q.b1, q.b2, q.x1, q.x2, ff);
+        q.took(in + at, n);
+        for (int i = 0; i < n; ++i)
+            out[at + i] = q.feedback(ff[i]);
+    }
     store(q);
 }
 
@@ -207,9 +232,19 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
     // other computes.
     Biquad qa{a.b0_, a.b1_, a.b2_, a.a1_, a.a2_, a.x1_, a.x2_, a.y1_, a.y2_};
     Biquad qb{b.b0_, b.b1_, b.b2_, b.a1_, b.a2_, b.x1_, b.x2_, b.y1_, b.y2_};
-    for (int i = 0; i < len; ++i) {
-        buf_a[i] = qa.step(buf_a[i]);
-        buf_b[i] = qb.step(buf_b[i]);
+    float ff_a[Chunk], ff_b[Chunk];
+    for (int at = 0; at < len; at += Chunk) {
+        const int n = std::min(Chunk, len - at);
+        float* xa = buf_a + at;
+        float* xb = buf_b + at;
+        feed_forward(xa, n, qa.b0, qa.b1, qa.b2, qa.x1, qa.x2, ff_a);
+        feed_forward(xb, n, qb.b0, qb.b1, qb.b2, qb.x1, qb.x2, ff_b);
+        qa.took(xa, n);
+        qb.took(xb, n);
+        for (int i = 0; i < n; ++i) {
+            xa[i] = qa.feedback(ff_a[i]);
+            xb[i] = qb.feedback(ff_b[i]);
+        }
     }
     a.x1_ = qa.x1, a.x2_ = qa.x2, a.y1_ = qa.y1, a.y2_ = qa.y2;
     b.x1_ = qb.x1, b.x2_ = qb.x2, b.y1_ = qb.y1, b.y2_ = qb.y2;

@@ -73,6 +73,8 @@ private:
     struct Biquad {
         float b0, b1, b2, a1, a2, x1, x2, y1, y2;
         float step(float x);
+        float feedback(float ff);
+        void took(const float* x, int n);
     };
 
     void take_type();

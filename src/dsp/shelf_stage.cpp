@@ -1,5 +1,6 @@
 #include "dsp/shelf_stage.h"
 
+#include "dsp/feed_forward.h"
 #include "dsp/take_flag.h"
 
 #include <algorithm>
@@ -74,12 +75,24 @@ void ShelfStage::design() {
 
 namespace {
 
-// One first-order section in registers; only the a1 term waits for the previous output.
+// One first-order section in registers; only the a1 term waits for the previous output, so
+// the input side is computed ahead for a chunk at a time.
 struct OnePole {
     float b0, b1, a1, x1, y1;
-    float step(float x) {
-        const float y = (b0 * x + b1 * x1 + AntiDenormal) - a1 * y1;
-        x1 = x;
+    void run(float* buf, int len) {
+        constexpr int Chunk = 64;
+        float ff[Chunk];
+        for (int at = 0; at < len; at += Chunk)
+            run_chunk(buf + at, std::min(Chunk, len - at), ff);
+    }
+    void run_chunk(float* x, int n, float* ff) {
+        feed_forward(x, n, b0, b1, AntiDenormal, x1, ff);
+        x1 = x[n - 1];
+        for (int i = 0; i < n; ++i)
+            x[i] = feedback(ff[i]);
+    }
+    float feedback(float ff) {
+        const float y = ff - a1 * y1;
         y1 = y;
         return y;
     }
@@ -90,8 +103,7 @@ struct OnePole {
 void ShelfStage::process(float* buf, int len) {
     if (is_bypassed()) return;
     OnePole s{b0_, b1_, a1_, x1_, y1_};
-    for (int i = 0; i < len; ++i)
-        buf[i] = s.step(buf[i]);
+    s.run(buf, len);
     x1_ = s.x1;
     y1_ = s.y1;
 }
@@ -104,9 +116,22 @@ void ShelfStage::process_pair(ShelfStage& a, float* buf_a, ShelfStage& b, float*
     }
     OnePole sa{a.b0_, a.b1_, a.a1_, a.x1_, a.y1_};
     OnePole sb{b.b0_, b.b1_, b.a1_, b.x1_, b.y1_};
-    for (int i = 0; i < len; ++i) {
-        buf_a[i] = sa.step(buf_a[i]);
-        buf_b[i] = sb.step(buf_b[i]);
+    constexpr int Chunk = 64;
+    float ff_a[Chunk], ff_b[Chunk];
+    for (int at = 0; at < len; at += Chunk) {
+        const int n = std::min(Chunk, len - at);
+        float* xa = buf_a + at;
+        float* xb = buf_b + at;
+        feed_forward(xa, n, sa.b0, sa.b1, AntiDenormal, sa.x1, ff_a);
+        feed_forward(xb, n, sb.b0, sb.b1, AntiDenormal, sb.x1, ff_b);
+        sa.x1 = xa[n - 1];
+        sb.x1 = xb[n - 1];
+        // Two independent chains in one loop: each waits on its own previous output while the
+        // other computes.
+        for (int i = 0; i < n; ++i) {
+            xa[i] = sa.feedback(ff_a[i]);
+            xb[i] = sb.feedback(ff_b[i]);
+        }
     }
     a.x1_ = sa.x1, a.y1_ = sa.y1;
     b.x1_ = sb.x1, b.y1_ = sb.y1;
