@@ -220,13 +220,15 @@ void DelayLine::read_piece(int at, int len) {
         // An interpolated read that moves at speed: a brief pitch change.
         const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
+        const auto m = static_cast<unsigned>(mask_);
         int j = 0;
         // Four at a time: the same arithmetic as one sample, in lanes.
-        for (; j + 4 <= len; j += 4) {
-            const GlidingRead::Points4 q = glide.at4(j);
-            const Float4 a = {ring[q.i0[0]], ring[q.i0[1]], ring[q.i0[2]], ring[q.i0[3]]};
-            const Float4 b = {ring[q.i1[0]], ring[q.i1[1]], ring[q.i1[2]], ring[q.i1[3]]};
-            store4(out + j, a + q.weight * (b - a));
+        for (GlidingRead::Lanes q = glide.lanes(0); j + 4 <= len; j += 4, q.next()) {
+            const unsigned i0 = q.index(0), i1 = q.index(1), i2 = q.index(2), i3 = q.index(3);
+            const Float4 a = {ring[i0], ring[i1], ring[i2], ring[i3]};
+            const Float4 b = {ring[(i0 + 1) & m], ring[(i1 + 1) & m], ring[(i2 + 1) & m],
+                              ring[(i3 + 1) & m]};
+            store4(out + j, a + q.weight() * (b - a));
         }
         for (; j < len; ++j)
             out[j] = glide.sample(ring, j);

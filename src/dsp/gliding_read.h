@@ -32,26 +32,42 @@ public:
                 static_cast<float>(static_cast<std::uint32_t>(p) * (1.0 / FixedOne))};
     }
 
-    // The same for output samples j .. j + 3, in lanes: the positions are added as 64-bit
-    // integers and the weights converted in halves, which gives the very same values.
-    struct Points4 {
-        Int4 i0, i1;
-        Float4 weight;
+    // The same for output samples four at a time, from sample j on: a cursor that steps by
+    // four. The indices come from the 64-bit position in general registers, where a ring
+    // address takes them as they are; the fractions, the position's low 32 bits, step in
+    // vector lanes on their own, since no carry from above reaches them. Same values as at().
+    class Lanes {
+    public:
+        Lanes(const GlidingRead& g, int j)
+            : pos_(g.pos_ + g.step_ * j), step_(g.step_), mask_(static_cast<unsigned>(g.mask_)) {
+            const auto lo = static_cast<std::uint32_t>(pos_);
+            const auto s = static_cast<std::uint32_t>(step_);
+            frac_ = UInt4{lo, lo + s, lo + 2 * s, lo + 3 * s};
+            frac_step_ = UInt4{} + 4 * s;
+        }
+        // The earlier ring sample of lane k (0..3); unsigned, so that it indexes as it is.
+        unsigned index(int k) const {
+            return static_cast<unsigned>((pos_ + step_ * k) >> 32) & mask_;
+        }
+        // The later sample's weight in each lane. The fraction is unsigned: its two 16-bit
+        // halves convert exactly, and their sum is rounded once, as the scalar conversion
+        // rounds it.
+        Float4 weight() const {
+            const Float4 low = __builtin_convertvector((Int4)(frac_ & 0xffff), Float4);
+            const Float4 high = __builtin_convertvector((Int4)(frac_ >> 16), Float4);
+            return (low + high * 65536.0f) * static_cast<float>(1.0 / FixedOne);
+        }
+        void next() {
+            pos_ += 4 * step_;
+            frac_ += frac_step_;
+        }
+
+    private:
+        std::int64_t pos_, step_;
+        UInt4 frac_, frac_step_;
+        unsigned mask_;
     };
-    Points4 at4(int j) const {
-        using Int64x2 = long long __attribute__((vector_size(16)));
-        const std::int64_t p = pos_ + step_ * j;
-        const Int64x2 a = Int64x2{p, p + step_}, b = Int64x2{p + 2 * step_, p + 3 * step_};
-        const Int4 mask = {mask_, mask_, mask_, mask_};
-        const Int4 i0 = __builtin_shufflevector((Int4)a, (Int4)b, 1, 3, 5, 7) & mask;
-        const Int4 frac = __builtin_shufflevector((Int4)a, (Int4)b, 0, 2, 4, 6);
-        // The fraction is unsigned: its two 16-bit halves convert exactly, and their sum is
-        // rounded once, as the scalar conversion rounds it.
-        const Float4 low = __builtin_convertvector(frac & 0xffff, Float4);
-        const Float4 high = __builtin_convertvector((Int4)((UInt4)frac >> 16), Float4);
-        const Float4 w = (low + high * 65536.0f) * static_cast<float>(1.0 / FixedOne);
-        return {i0, (i0 + 1) & mask, w};
-    }
+    Lanes lanes(int j) const { return Lanes(*this, j); }
 
     // Output sample j, linearly interpolated, from a ring of single samples.
     float sample(const float* ring, int j) const {

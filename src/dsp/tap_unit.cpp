@@ -150,11 +150,12 @@ void TapUnit::mix(Read read, Read4 read4, int k, int len, float* L, float* R) {
         }
     };
     int j = 0;
-    for (; j + 4 <= len; j += 4) {
+    // Positions in the block are small whole numbers: stepping them by four is exact.
+    Float4 t = splat4(static_cast<float>(k)) + Float4{0.0f, 1.0f, 2.0f, 3.0f};
+    for (; j + 4 <= len; j += 4, t += 4.0f) {
         Float4 inL, inR;
         read4(j, inL, inR);
-        emit(inL, inR, splat4(static_cast<float>(k + j)) + Float4{0.0f, 1.0f, 2.0f, 3.0f}, L + j,
-             R + j);
+        emit(inL, inR, t, L + j, R + j);
     }
     for (; j < len; ++j) {
         float inL, inR;
@@ -204,6 +205,8 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
             f[3] = ring[2 * q.i1 + 1];
             return q.weight;
         };
+        // The four-frame reads come in order from frame 0, so one cursor serves them.
+        GlidingRead::Lanes q = glide.lanes(0);
         run(
             [&](int j, float& l, float& r) {
                 float f[4];
@@ -211,13 +214,14 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 l = f[0] + w * (f[2] - f[0]);
                 r = f[1] + w * (f[3] - f[1]);
             },
-            [&](int j, Float4& l, Float4& r) {
+            [&](int, Float4& l, Float4& r) {
                 // Each lane's two frames (L0 R0 L1 R1) are one load, the ring's first frame
                 // following its last; the rows are turned into one vector per column.
-                const GlidingRead::Points4 q = glide.at4(j);
-                const Float4 w = q.weight;
-                const Float4 r0 = load4(ring + 2 * q.i0[0]), r1 = load4(ring + 2 * q.i0[1]);
-                const Float4 r2 = load4(ring + 2 * q.i0[2]), r3 = load4(ring + 2 * q.i0[3]);
+                const Float4 w = q.weight();
+                auto frames_at = [&](int k) { return load4(ring + 2 * std::size_t{q.index(k)}); };
+                const Float4 r0 = frames_at(0), r1 = frames_at(1);
+                const Float4 r2 = frames_at(2), r3 = frames_at(3);
+                q.next();
                 const Float4 a = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
                 const Float4 b = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
                 const Float4 c = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);

@@ -70,3 +70,30 @@ TEST(GlidingRead, StaysOnTheExactPositionAcrossABlockOfARealRing) {
         }
     }
 }
+
+// The four-lane cursor must give at()'s indices and weights exactly, forward and backward,
+// across the ring's ends and with steps whose fraction carries into the index.
+TEST(GlidingRead, LanesMatchTheSingleReads) {
+    const int mask = (1 << 12) - 1;
+    struct Case {
+        int write;
+        double delay, speed;
+    } cases[] = {{5, 2.25, 1.0},
+                 {0, 4000.5, 1.0 - 700.0 / 256.0},
+                 {4090, 3.3, 1.0 + 250.0 / 256.0},
+                 {3, 8.1, -1.7},
+                 {100, 99.9, 0.9},
+                 {4095, 4095.99, 0.999999}};
+    for (const Case& c : cases) {
+        const GlidingRead read(c.write, c.delay, mask, c.speed);
+        GlidingRead::Lanes lanes = read.lanes(4);
+        for (int j = 4; j < 260; j += 4, lanes.next()) {
+            const Float4 w = lanes.weight();
+            for (int k = 0; k < 4; ++k) {
+                const GlidingRead::Point p = read.at(j + k);
+                EXPECT_EQ(lanes.index(k), p.i0) << c.delay << ", j " << j + k;
+                EXPECT_EQ(w[k], p.weight) << c.delay << ", j " << j + k;
+            }
+        }
+    }
+}
