@@ -18,6 +18,9 @@ namespace {
 
 constexpr int FlagsLevel = 1, TempoLevel = 1, PredelayLevel = 9, FdbkSepLevel = 7;
 constexpr double DefaultPredelay = 1.0;
+// Control blocks of deep idling whose oscillator steps are applied together: a few keep the
+// catching up cheap, and it never grows with the length of the silence.
+constexpr int IdleBatch = 16;
 
 } // namespace
 
@@ -211,7 +214,15 @@ void Algo::clear_signal() {
     wake();
 }
 
+void Algo::catch_up_idle(int blocks) {
+    if (blocks <= 0) return;
+    for (zevu::FullLfoParamBase* u : lfos_)
+        u->idle_advance(ControlBlock, blocks);
+    idle_behind_ -= blocks;
+}
+
 void Algo::wake() {
+    catch_up_idle(idle_behind_);
     idle_ = false;
     deep_idle_ = false;
     deep_blocks_ = 0;
@@ -240,14 +251,15 @@ bool Algo::settled(bool changes_only) const {
 }
 
 void Algo::leave_deep_idle(bool mid_block, int passed) {
+    // The oscillators are left behind by the blocks to replay, which move them in full.
     const int replay = std::min(deep_blocks_, mid_block ? 2 : 1);
+    catch_up_idle(idle_behind_ - replay);
+    idle_behind_ = 0;
     deep_idle_ = false;
     deep_blocks_ = 0;
     if (replay == 0) return;
     for (std::size_t i = 0; i < change_flags_.size(); ++i)
         held_flags_[i] = change_flags_[i]->exchange(false, std::memory_order_acquire);
-    for (zevu::FullLfoParamBase* u : lfos_)
-        u->rewind(replay);
     for (int r = 0; r < replay; ++r) {
         control_block();
         lines_[0].skip_block();
@@ -313,11 +325,12 @@ void Algo::run_lines(int at, int len) {
 
 template <bool Adding> int Algo::process(float** outputs, float** inputs, int frames) {
     if (take_flag(reset_pending_)) {
+        // Woken first: the oscillators catch up on the timing they idled with.
+        wake();
         resync_pending_.store(true, std::memory_order_relaxed);
         apply_global_state();
         countdown_ = 0;
         silent_frames_ = 0;
-        wake();
         fdbk_sep_->restart();
         taps_.clear();
         for (DelayLine& l : lines_)
@@ -330,14 +343,18 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
     float* out_l = outputs[0];
     float* out_r = outputs[1];
 
+    // While idling deep, changes are looked for at the first control block of a call only:
+    // they come between calls, and one raised during a call is as if raised after it.
+    bool looked = false;
     for (int p = 0; p < frames;) {
         if (countdown_ == 0) {
             countdown_ = ControlBlock;
-            if (deep_idle_ && !settled(true)) leave_deep_idle(false, 0);
+            if (deep_idle_ && !looked && !settled(true)) leave_deep_idle(false, 0);
+            looked = true;
             if (deep_idle_) {
-                for (zevu::FullLfoParamBase* u : lfos_)
-                    u->idle_advance(ControlBlock);
+                // In batches, always two blocks behind: a replay may take them.
                 ++deep_blocks_;
+                if (++idle_behind_ == IdleBatch) catch_up_idle(IdleBatch - 2);
             } else {
                 control_block();
                 // Line 2 starting up while idle may bring back what it held when it stopped.

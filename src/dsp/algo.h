@@ -92,6 +92,8 @@ private:
     // (the current block's too when `passed` frames into it) replayed in full, holding back the
     // changes that arrived since, which belong to the next one.
     void leave_deep_idle(bool mid_block, int passed);
+    // Moves every LFO's oscillator on by `blocks` of the control blocks still behind.
+    void catch_up_idle(int blocks);
     // Audio thread: len frames of silent input while idle (none of them are written).
     void idle_pass(float* out_l, float* out_r, int len, bool stereo_out, bool adding);
     // Audio thread, at a control block: every ring and stage memory back to silence.
@@ -124,9 +126,11 @@ private:
     int quiet_blocks_ = 0;
     bool idle_line2_ = false;
     // Idling settled (audio thread only): the control updates move the LFOs' oscillators and
-    // nothing else, for deep_blocks_ blocks now.
+    // nothing else, for deep_blocks_ blocks now. The oscillators are moved in batches:
+    // idle_behind_ blocks are still to be applied, never fewer than a replay takes back.
     bool deep_idle_ = false;
     int deep_blocks_ = 0;
+    int idle_behind_ = 0;
     std::vector<zevu::FullLfoParamBase*> lfos_;
     // Every flag a change raises; the first watched_flags_ of them tell of any change.
     std::vector<std::atomic<bool>*> change_flags_;

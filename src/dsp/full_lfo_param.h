@@ -48,17 +48,12 @@ public:
         return flags[k];
     }
     static constexpr int ChangeFlagCount = 3, PhaseRequestFlag = 2;
-    // Audio thread, in place of control_update while nothing changes and the base rests: moves
-    // the oscillator on only (the output is left as it is), keeping its states before this
-    // block and the one before it.
-    void idle_advance(int n) {
-        latest_ ^= 1;
-        before_[latest_] = osc_;
-        if (depth_ > 0.0) osc_.advance(n);
+    // Audio thread, in place of `blocks` control updates of n samples while nothing changes
+    // and the base rests: moves the oscillator on only (the output is left as it is), block by
+    // block, so that it lands where those control updates would have left it.
+    void idle_advance(int n, int blocks) {
+        if (depth_ > 0.0) osc_.advance(n, blocks);
     }
-    // Takes the oscillator back `blocks` (1 or 2) idle advances, for control_update to
-    // replay them in full.
-    void rewind(int blocks) { osc_ = before_[latest_ ^ (blocks - 1)]; }
     void restart();
     // Depth 0, one beat, "Sine": the LFO's own parameters; the owner restarts the unit.
     void reset_to_defaults();
@@ -101,8 +96,6 @@ private:
     std::shared_ptr<ParamLfoWf> waveform_;
     const TimeUnitConverter* converter_;
     LfoOscillator osc_;
-    LfoOscillator before_[2]; // the state before the latest idle advance, and the one before
-    int latest_ = 0;
     double depth_ = 0.0;
     LfoBaseGlide glide_;
     std::atomic<double> output_{0.0};

@@ -36,7 +36,8 @@ public:
     double get_increment() const { return increment_; }
     double get_noise_coefficient() const { return lp_coef_; }
 
-    void advance(int n);
+    // Moves on n samples, `times` times over (each step as one call would make it).
+    void advance(int n, int times = 1);
     // Back to phase 0 with cleared noise; the generator itself runs on.
     void restart();
     // Output -1..1 of the current waveform at the current phase.
@@ -69,27 +70,34 @@ inline void LfoOscillator::draw_white() {
     red_ += (brown_ - red_) * lp_coef_;
 }
 
-inline void LfoOscillator::advance(int n) {
+inline void LfoOscillator::advance(int n, int times) {
+    // One waveform test for all the steps: the idle state takes many at once.
     switch (waveform_) {
     case Random:
-        phase_ += n * increment_;
-        if (phase_ >= 16.0) {
-            phase_ = std::fmod(phase_, 16.0);
-            draw_white();
+        for (int k = 0; k < times; ++k) {
+            phase_ += n * increment_;
+            if (phase_ >= 16.0) {
+                phase_ = std::fmod(phase_, 16.0);
+                draw_white();
+            }
         }
         break;
     case BrownNoise:
     case RedNoise:
-        noise_counter_ += n;
-        while (noise_counter_ >= ControlBlock) {
-            noise_counter_ -= ControlBlock;
-            draw_white();
+        for (int k = 0; k < times; ++k) {
+            noise_counter_ += n;
+            while (noise_counter_ >= ControlBlock) {
+                noise_counter_ -= ControlBlock;
+                draw_white();
+            }
         }
         break;
     default:
         // fmod only when the period wraps: it is the costly part of a running unit.
-        phase_ += n * increment_;
-        if (phase_ >= 16.0) phase_ = std::fmod(phase_, 16.0);
+        for (int k = 0; k < times; ++k) {
+            phase_ += n * increment_;
+            if (phase_ >= 16.0) phase_ = std::fmod(phase_, 16.0);
+        }
         break;
     }
 }

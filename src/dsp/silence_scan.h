@@ -23,18 +23,19 @@ inline int first_sound(const float* l, const float* r, int n) {
     auto bits = [](const float* p) {
         U4 a;
         __builtin_memcpy(&a, p, sizeof a);
-        return a << 1; // without the sign
+        return a;
     };
     int j = 0;
-    // Groups of frames: where all are zeros of either sign their bits OR to nothing; otherwise
-    // the samples are looked at one by one, since the group may hold only non-finite ones.
+    // Groups of frames: where all are zeros of either sign their bits OR to nothing but sign
+    // bits; otherwise the samples are looked at one by one, since the group may hold only
+    // non-finite ones.
     constexpr int Group = 32;
     for (; j + Group <= n; j += Group) {
         U4 any = bits(l + j) | bits(r + j);
         for (int k = 4; k < Group; k += 4)
             any |= bits(l + j + k) | bits(r + j + k);
         using U2 = std::uint64_t __attribute__((vector_size(16)));
-        const U2 halves = (U2)any;
+        const U2 halves = (U2)(any << 1); // without the signs
         if ((halves[0] | halves[1]) == 0) continue;
         for (int k = j; k < j + Group; ++k)
             if (!is_silent(l[k]) || !is_silent(r[k])) return k;
