@@ -28,10 +28,20 @@ inline Float4 finite_or_zero(Float4 x) {
 
 // Replaces every non-finite sample of x[0..n) by silence; true when there was one.
 inline bool zero_nonfinite(float* x, int n) {
-    std::uint32_t bad = 0;
-    for (int j = 0; j < n; ++j)
-        bad |= static_cast<std::uint32_t>(is_nonfinite(x[j]));
-    if (bad == 0) return false;
+    // An exponent of all ones, plus one in its lowest place, carries into the sign bit; no
+    // other does. The sums are ORed, and only the sign bit is looked at in the end.
+    constexpr std::uint32_t Exponent = 0x7f800000u, Low = 0x00800000u;
+    UInt4 lanes = {};
+    int j = 0;
+    for (; j + 4 <= n; j += 4) {
+        UInt4 bits;
+        __builtin_memcpy(&bits, x + j, sizeof bits);
+        lanes |= (bits & Exponent) + Low;
+    }
+    std::uint32_t bad = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
+    for (; j < n; ++j)
+        bad |= (std::bit_cast<std::uint32_t>(x[j]) & Exponent) + Low;
+    if ((bad & 0x80000000u) == 0) return false;
     for (int j = 0; j < n; ++j)
         x[j] = finite_or_zero(x[j]);
     return true;
