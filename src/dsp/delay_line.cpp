@@ -62,7 +62,9 @@ void DelayLine::set_sample_rate(float rate) {
     sample_rate_ = rate;
     max_delay_ = StereoTapDelay::max_delay(rate);
     const int p = StereoTapDelay::ring_length(rate);
-    if (static_cast<int>(ring_.size()) != p) ring_.assign(static_cast<std::size_t>(p), 0.0f);
+    // One more than the ring: a copy of its first sample after its last.
+    if (static_cast<int>(ring_.size()) != p + 1)
+        ring_.assign(static_cast<std::size_t>(p) + 1, 0.0f);
     mask_ = p - 1;
     for (zevu::FullLfoParamBase* lfo : {use_pan(), use_time(), use_fdbk()})
         lfo->set_sample_rate(rate);
@@ -220,14 +222,22 @@ void DelayLine::read_piece(int at, int len) {
         // An interpolated read that moves at speed: a brief pitch change.
         const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
-        const auto m = static_cast<unsigned>(mask_);
         int j = 0;
-        // Four at a time: the same arithmetic as one sample, in lanes.
+        // Four at a time: the same arithmetic as one sample, in lanes. Each lane's two samples
+        // are one load, the ring's first sample following its last.
+        using Float2 = float __attribute__((vector_size(8)));
+        auto pair = [&](unsigned i) {
+            Float2 v;
+            __builtin_memcpy(&v, ring + i, sizeof v);
+            return v;
+        };
         for (GlidingRead::Lanes q = glide.lanes(0); j + 4 <= len; j += 4, q.next()) {
-            const unsigned i0 = q.index(0), i1 = q.index(1), i2 = q.index(2), i3 = q.index(3);
-            const Float4 a = {ring[i0], ring[i1], ring[i2], ring[i3]};
-            const Float4 b = {ring[(i0 + 1) & m], ring[(i1 + 1) & m], ring[(i2 + 1) & m],
-                              ring[(i3 + 1) & m]};
+            const Float4 p01 =
+                __builtin_shufflevector(pair(q.index(0)), pair(q.index(1)), 0, 1, 2, 3);
+            const Float4 p23 =
+                __builtin_shufflevector(pair(q.index(2)), pair(q.index(3)), 0, 1, 2, 3);
+            const Float4 a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
+            const Float4 b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
             store4(out + j, a + q.weight() * (b - a));
         }
         for (; j < len; ++j)
@@ -265,4 +275,5 @@ void DelayLine::jump_crossfade() {
             at(n, -k) = (1.0f - w) * at(o, -k) + w * at(n, -k);
         }
     }
+    r[m + 1] = r[0];
 }

@@ -65,8 +65,11 @@ public:
     int write_room() const { return mask_ + 1 - write_; }
     int ring_frames() const { return mask_ + 1; }
     float* write_position() { return ring_.data() + write_; }
-    // After the matrix wrote len samples.
-    void advance(int len) { write_ = (write_ + len) & mask_; }
+    // After the matrix wrote len samples (up to the ring's end at most).
+    void advance(int len) {
+        if (write_ == 0) ring_[static_cast<std::size_t>(mask_) + 1] = ring_[0];
+        write_ = (write_ + len) & mask_;
+    }
 
     int target_delay() const { return target_delay_; }
     int current_delay() const { return current_delay_; }

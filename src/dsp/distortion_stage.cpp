@@ -175,6 +175,10 @@ void DistortionStage::apply_output_gain(float* buf, int len) {
         return;
     }
     const float step = (g - pg) / static_cast<float>(len);
-    for (int i = 0; i < len; ++i)
+    int i = 0;
+    // Positions are small whole numbers: stepping them by four is exact.
+    for (Float4 t = Float4{0.0f, 1.0f, 2.0f, 3.0f}; i + 4 <= len; i += 4, t += 4.0f)
+        store4(buf + i, load4(buf + i) * (pg + t * step));
+    for (; i < len; ++i)
         buf[i] *= pg + static_cast<float>(i) * step;
 }

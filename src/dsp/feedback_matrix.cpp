@@ -182,8 +182,10 @@ inline void store(float* p, Float4 v) {
 }
 template <class Body> inline void for_lanes(int len, float t0, Body&& body) {
     int j = 0;
-    for (; j + 4 <= len; j += 4)
-        body(j, splat4(t0 + static_cast<float>(j)) + Float4{0.0f, 1.0f, 2.0f, 3.0f});
+    // Positions in the block are small whole numbers: stepping them by four is exact.
+    Float4 t = splat4(t0) + Float4{0.0f, 1.0f, 2.0f, 3.0f};
+    for (; j + 4 <= len; j += 4, t += 4.0f)
+        body(j, t);
     for (; j < len; ++j)
         body(j, t0 + static_cast<float>(j));
 }
