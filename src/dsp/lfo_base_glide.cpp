@@ -16,8 +16,7 @@ void LfoBaseGlide::set_target(double t) {
     increment_ = (t - current_) / (static_cast<double>(sample_rate_) * glide_time_);
 }
 
-void LfoBaseGlide::advance(int n) {
-    if (increment_ == 0.0) return;
+void LfoBaseGlide::step(int n) {
     current_ += n * increment_;
     if ((current_ - target_) * increment_ >= 0.0) {
         current_ = target_;

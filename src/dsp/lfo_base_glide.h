@@ -8,7 +8,10 @@ public:
 
     void set_sample_rate(float rate);
     void set_target(double t);
-    void advance(int n);
+    // Inline for the common case of no glide under way.
+    void advance(int n) {
+        if (increment_ != 0.0) step(n);
+    }
     void jump_to_target();
 
     double current() const { return current_; }
@@ -16,6 +19,8 @@ public:
     double increment() const { return increment_; }
 
 private:
+    void step(int n);
+
     float glide_time_;
     float sample_rate_ = 44100.0f;
     double current_ = 0.0;
