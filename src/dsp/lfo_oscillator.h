@@ -73,15 +73,17 @@ inline void LfoOscillator::draw_white() {
 inline void LfoOscillator::advance(int n, int times) {
     // One waveform test for all the steps: the idle state takes many at once.
     switch (waveform_) {
-    case Random:
+    case Random: {
+        const double step = n * increment_;
         for (int k = 0; k < times; ++k) {
-            phase_ += n * increment_;
+            phase_ += step;
             if (phase_ >= 16.0) {
                 phase_ = std::fmod(phase_, 16.0);
                 draw_white();
             }
         }
         break;
+    }
     case BrownNoise:
     case RedNoise:
         for (int k = 0; k < times; ++k) {
@@ -92,12 +94,16 @@ inline void LfoOscillator::advance(int n, int times) {
             }
         }
         break;
-    default:
+    default: {
         // fmod only when the period wraps: it is the costly part of a running unit.
+        const double step = n * increment_;
+        double phase = phase_;
         for (int k = 0; k < times; ++k) {
-            phase_ += n * increment_;
-            if (phase_ >= 16.0) phase_ = std::fmod(phase_, 16.0);
+            phase += step;
+            if (phase >= 16.0) phase = std::fmod(phase, 16.0);
         }
+        phase_ = phase;
         break;
+    }
     }
 }
