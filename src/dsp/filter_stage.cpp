@@ -193,6 +193,7 @@ void FilterStage::run(const float* in, float* out, int len) {
         const int n = std::min(Chunk, len - at);
         feed_forward(in + at, n, q.b0, q.b1, q.b2, q.x1, q.x2, ff);
         q.took(in + at, n);
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i)
             out[at + i] = q.feedback(ff[i]);
     }
@@ -241,6 +242,8 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
         feed_forward(xb, n, qb.b0, qb.b1, qb.b2, qb.x1, qb.x2, ff_b);
         qa.took(xa, n);
         qb.took(xb, n);
+        // Two samples a turn: the history's registers swap roles instead of being copied.
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
             xa[i] = qa.feedback(ff_a[i]);
             xb[i] = qb.feedback(ff_b[i]);

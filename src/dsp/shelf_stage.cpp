@@ -128,6 +128,7 @@ void ShelfStage::process_pair(ShelfStage& a, float* buf_a, ShelfStage& b, float*
         sb.x1 = xb[n - 1];
         // Two independent chains in one loop: each waits on its own previous output while the
         // other computes.
+#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
             xa[i] = sa.feedback(ff_a[i]);
             xb[i] = sb.feedback(ff_b[i]);
