@@ -69,6 +69,12 @@ public:
     };
     Lanes lanes(int j) const { return Lanes(*this, j); }
 
+    // The raw position of output sample j and the step, for wider lanes built elsewhere: the
+    // index in the upper 32 bits, the fraction in the lower.
+    std::int64_t fixed_at(int j) const { return pos_ + step_ * j; }
+    std::int64_t fixed_step() const { return step_; }
+    static constexpr double FixedOne = 4294967296.0;
+
     // Output sample j, linearly interpolated, from a ring of single samples.
     float sample(const float* ring, int j) const {
         const Point q = at(j);
@@ -76,7 +82,6 @@ public:
     }
 
 private:
-    static constexpr double FixedOne = 4294967296.0;
     static std::int64_t to_fixed(double x) {
         return static_cast<std::int64_t>(std::llround(x * FixedOne));
     }

@@ -5,6 +5,7 @@
 #include "dsp/float4.h"
 #include "dsp/gliding_read.h"
 #include "dsp/take_flag.h"
+#include "dsp/tap_glide_wide.h"
 #include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
 
@@ -196,17 +197,31 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     }
 
     if (move == DelayMove::Glide) {
-        // Interpolated reads at a moving position.
+        // Interpolated reads at a moving position: whole groups of eight frames where the
+        // processor has the wide unit, the rest here.
         const GlidingRead glide(wi, current_delay_, mask, 1.0 - delay_increment_);
-        // Left and right of the two frames around output frame j, and the later one's weight.
+        const TapGlideMix wide{ring,
+                               static_cast<unsigned>(mask),
+                               glide.fixed_at(0),
+                               glide.fixed_step(),
+                               {current_[0], current_[1], current_[2], current_[3]},
+                               {increment_[0], increment_[1], increment_[2], increment_[3]},
+                               static_cast<float>(k),
+                               L,
+                               R,
+                               first,
+                               steady};
+        const int done = tap_glide_wide(wide, len);
+        // Left and right of the two frames around output frame done + j, and the later one's
+        // weight.
         auto frames = [&](int j, float* f) {
-            const GlidingRead::Point q = glide.at(j);
+            const GlidingRead::Point q = glide.at(done + j);
             f[0] = ring[2 * q.i0], f[1] = ring[2 * q.i0 + 1], f[2] = ring[2 * q.i1],
             f[3] = ring[2 * q.i1 + 1];
             return q.weight;
         };
-        // The four-frame reads come in order from frame 0, so one cursor serves them.
-        GlidingRead::Lanes q = glide.lanes(0);
+        // The four-frame reads come in order, so one cursor serves them.
+        GlidingRead::Lanes q = glide.lanes(done);
         run(
             [&](int j, float& l, float& r) {
                 float f[4];
@@ -233,7 +248,7 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 l = l0 + w * (l1 - l0);
                 r = rr0 + w * (rr1 - rr0);
             },
-            0, len);
+            done, len - done);
         current_delay_ += len * delay_increment_;
         return true;
     }
