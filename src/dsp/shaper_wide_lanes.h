@@ -90,7 +90,13 @@ namespace wide_shapers {
 namespace {
 
 template <bool Sat, bool Fold, bool Crossfade>
-int run(const ShaperSettings& s, float* buf, int len, float start) {
+int run(const ShaperSettings& shared, float* buf, int len, float start) {
+    // Copies of the tables and settings that no store to buf can reach, so that they stay in
+    // registers across the loop instead of being loaded again for every group.
+    const HermiteTable16 sat = *shared.sat, fold = *shared.fold;
+    ShaperSettings s = shared;
+    s.sat = &sat;
+    s.fold = &fold;
     int i = 0;
     for (; i + 8 <= len; i += 8) {
         Float8 x;
