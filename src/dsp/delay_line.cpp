@@ -2,6 +2,7 @@
 
 #include "dsp/feedback_matrix.h"
 #include "dsp/float4.h"
+#include "dsp/glide_wide.h"
 #include "dsp/gliding_read.h"
 #include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
@@ -222,16 +223,18 @@ void DelayLine::read_piece(int at, int len) {
         // An interpolated read that moves at speed: a brief pitch change.
         const GlidingRead glide(w, fractional_delay_, mask_, 1.0 - delay_increment_);
         const float* ring = ring_.data();
-        int j = 0;
-        // Four at a time: the same arithmetic as one sample, in lanes. Each lane's two samples
-        // are one load, the ring's first sample following its last.
+        // Eight at a time where the processor has the wide unit, then four at a time: the same
+        // arithmetic as one sample, in lanes. Each lane's two samples are one load, the ring's
+        // first sample following its last.
+        int j = line_glide_wide(ring, static_cast<unsigned>(mask_), glide.fixed_at(0),
+                                glide.fixed_step(), out, len);
         using Float2 = float __attribute__((vector_size(8)));
         auto pair = [&](unsigned i) {
             Float2 v;
             __builtin_memcpy(&v, ring + i, sizeof v);
             return v;
         };
-        for (GlidingRead::Lanes q = glide.lanes(0); j + 4 <= len; j += 4, q.next()) {
+        for (GlidingRead::Lanes q = glide.lanes(j); j + 4 <= len; j += 4, q.next()) {
             const Float4 p01 =
                 __builtin_shufflevector(pair(q.index(0)), pair(q.index(1)), 0, 1, 2, 3);
             const Float4 p23 =

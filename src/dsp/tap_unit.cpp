@@ -3,9 +3,9 @@
 #include "dsp/control_block.h"
 #include "dsp/delay_move.h"
 #include "dsp/float4.h"
+#include "dsp/glide_wide.h"
 #include "dsp/gliding_read.h"
 #include "dsp/take_flag.h"
-#include "dsp/tap_glide_wide.h"
 #include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
 

@@ -1,5 +1,5 @@
+#include "dsp/glide_wide.h"
 #include "dsp/gliding_read.h"
-#include "dsp/tap_glide_wide.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +80,35 @@ TEST(TapGlideWide, MatchesTheSingleFrameMixToTheBit) {
                 }
             }
     if (!ran) GTEST_SKIP() << "this processor has no AVX2";
+}
+
+// A delay line's eight-sample read must give the single-sample read's bits, across the ring's
+// end both ways.
+TEST(LineGlideWide, MatchesTheSingleSampleReadToTheBit) {
+    const int size = 1 << 10, mask = size - 1;
+    std::vector<float> ring(size + 1);
+    unsigned s = 3;
+    for (float& x : ring) {
+        s = s * 1664525u + 1013904223u;
+        x = static_cast<float>(s >> 8) / 8388608.0f - 1.0f;
+    }
+    ring[size] = ring[0];
+    const struct {
+        int write;
+        double delay, speed;
+    } cases[] = {
+        {1000, 990.3, 1.0 - 700.0 / 256.0}, {5, 3.7, 1.0 + 250.0 / 256.0}, {1023, 1000.9, -1.3}};
+    for (const auto& c : cases) {
+        const GlidingRead glide(c.write, c.delay, mask, c.speed);
+        std::vector<float> out(61, 0.5f);
+        const int done = line_glide_wide(ring.data(), static_cast<unsigned>(mask),
+                                         glide.fixed_at(0), glide.fixed_step(), out.data(), 61);
+        if (done == 0) GTEST_SKIP() << "this processor has no AVX2";
+        EXPECT_EQ(done, 56);
+        for (int j = 0; j < 61; ++j) {
+            const float want = j < done ? glide.sample(ring.data(), j) : 0.5f;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(out[j]), std::bit_cast<std::uint32_t>(want))
+                << c.delay << " sample " << j;
+        }
+    }
 }
