@@ -170,6 +170,17 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
     const bool steady = level_ == prev_level_ && pan_ == prev_pan_;
     if (level_ == 0.0f && steady) return false;
 
+    // Whole groups of eight frames go to the wide unit where the processor has one; the rest
+    // to the loops here.
+    auto wide_target = [&](int at) {
+        return TapMixTarget{{current_[0], current_[1], current_[2], current_[3]},
+                            {increment_[0], increment_[1], increment_[2], increment_[3]},
+                            static_cast<float>(k + at),
+                            L + at,
+                            R + at,
+                            first,
+                            steady};
+    };
     auto run = [&](auto read, auto read4, int at, int n) {
         if (first && steady)
             mix<true, true>(read, read4, k + at, n, L + at, R + at);
@@ -188,9 +199,11 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
         for (int at = 0; at < len;) {
             const int start = (wi - target_delay_ + at) & mask;
             const int n = std::min(len - at, size - start);
-            const float* src = ring + 2 * start;
+            const int done = tap_steady_wide(wide_target(at), ring + 2 * start, n);
+            const float* src = ring + 2 * (start + done);
             run([&](int j, float& l, float& r) { l = src[2 * j], r = src[2 * j + 1]; },
-                [&](int j, Float4& l, Float4& r) { load_frames4(src, j, l, r); }, at, n);
+                [&](int j, Float4& l, Float4& r) { load_frames4(src, j, l, r); }, at + done,
+                n - done);
             at += n;
         }
         return true;
@@ -200,18 +213,8 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
         // Interpolated reads at a moving position: whole groups of eight frames where the
         // processor has the wide unit, the rest here.
         const GlidingRead glide(wi, current_delay_, mask, 1.0 - delay_increment_);
-        const TapGlideMix wide{ring,
-                               static_cast<unsigned>(mask),
-                               glide.fixed_at(0),
-                               glide.fixed_step(),
-                               {current_[0], current_[1], current_[2], current_[3]},
-                               {increment_[0], increment_[1], increment_[2], increment_[3]},
-                               static_cast<float>(k),
-                               L,
-                               R,
-                               first,
-                               steady};
-        const int done = tap_glide_wide(wide, len);
+        const int done = tap_glide_wide(wide_target(0), ring, static_cast<unsigned>(mask),
+                                        glide.fixed_at(0), glide.fixed_step(), len);
         // Left and right of the two frames around output frame done + j, and the later one's
         // weight.
         auto frames = [&](int j, float* f) {
@@ -270,7 +273,12 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
         }
     };
     const int size = mask + 1;
-    for (int j = 0; j < len;) {
+    // The wide unit up to where either read meets the ring's end.
+    const int o0 = old_start & mask, n0 = new_start & mask;
+    const int straight = std::min({len, size - o0, size - n0});
+    for (int j = tap_fade_wide(ring + 2 * o0, ring + 2 * n0, current_, target_,
+                               static_cast<float>(k), L, R, first, straight);
+         j < len;) {
         const int o = (old_start + j) & mask, n = (new_start + j) & mask;
         if (j + 4 <= len && o + 4 <= size && n + 4 <= size) {
             Float4 oL, oR, nL, nR;
