@@ -4,14 +4,15 @@
 
 #include "dsp/control_block.h"
 
+#include "dsp/wide_unit.h"
 #include <cstddef>
+
 #include <immintrin.h>
 
 namespace {
 
 bool has_avx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return wide_unit() >= 256;
 }
 
 // The later sample's weight from the fixed-point fractions. The fraction is unsigned: its two

@@ -1,6 +1,7 @@
 #include "dsp/rms_follower.h"
 
 #include "dsp/float4.h"
+#include "dsp/wide_loops.h"
 
 #include <cmath>
 #include <numbers>
@@ -38,20 +39,21 @@ float RmsFollower::process(const float* x, int len) {
     // unrolled it is one weighted sum with no chain from sample to sample. With -b positive
     // and near 1 every term is positive, so the sum is as exact as the recursion.
     const float* w = weight_ + (MaxPiece - len);
-    // Eight running sums, sample n + k going to sum k: two vectors of four lanes.
-    Float4 lo = {}, hi = {};
+    // Eight running sums, sample n + k going to sum k: one wide vector where the processor has
+    // it, else two vectors of four lanes.
+    float acc[8] = {};
+    int n = weighted_squares_wide(x, w, len, acc);
+    Float4 lo = load4(acc), hi = load4(acc + 4);
     const Float4 quiet = splat4(1e-15f);
     auto squares = [&](int at) {
         const Float4 v = load4(x + at);
         const Float4 magnitude = vmax(v, -v);
         return magnitude < quiet ? Float4{} : v * v;
     };
-    int n = 0;
     for (; n + 8 <= len; n += 8) {
         lo += squares(n) * load4(w + n);
         hi += squares(n + 4) * load4(w + n + 4);
     }
-    float acc[8];
     store4(acc, lo);
     store4(acc + 4, hi);
     for (; n < len; ++n)

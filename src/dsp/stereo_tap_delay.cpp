@@ -3,6 +3,7 @@
 #include "dsp/control_block.h"
 #include "dsp/finite_guard.h"
 #include "dsp/float4.h"
+#include "dsp/wide_loops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,7 @@ void StereoTapDelay::process(float* L, float* R, const float* inL, const float* 
         float* dst = ring + 2 * start;
         const float* l = inL + at;
         const float* r = inR + at;
-        int j = 0;
+        int j = interleave_finite_wide(l, r, dst, n);
         for (; j + 4 <= n; j += 4) {
             const Float4 a = finite_or_zero(load4(l + j)), b = finite_or_zero(load4(r + j));
             store4(dst + 2 * j, __builtin_shufflevector(a, b, 0, 4, 1, 5));

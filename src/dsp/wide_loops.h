@@ -1,0 +1,12 @@
+#pragma once
+
+// Plain sample loops eight lanes at a time, for processors with wide vector units: each does
+// what its four-lane loop does, lane for lane, so the bits are the same. Each does the longest
+// run of whole eight-sample groups of n where the processor has AVX2 and answers how many
+// samples it did (0 elsewhere). Audio thread; none allocates.
+
+// Interleaves l and r into dst (left, right, left, ...), non-finite samples as silence.
+int interleave_finite_wide(const float* l, const float* r, float* dst, int n);
+
+// Adds x[i]^2 w[i] (squares below 1e-15 in magnitude counting as 0) into running sum i % 8.
+int weighted_squares_wide(const float* x, const float* w, int n, float (&sums)[8]);

@@ -1,0 +1,10 @@
+// Builds without the eight-lane loops: the four-lane loops do all the work.
+#include "dsp/wide_loops.h"
+
+int interleave_finite_wide(const float*, const float*, float*, int) {
+    return 0;
+}
+
+int weighted_squares_wide(const float*, const float*, int, float (&)[8]) {
+    return 0;
+}
