@@ -165,9 +165,6 @@ void FeedbackMatrix::reset() {
 
 namespace {
 
-// One loop body for four samples at a time and for the rest one by one: each lane does the
-// very arithmetic of the single sample, so the width changes no bit. t is the position in the
-// control block.
 inline float load(const float* p, float) {
     return *p;
 }
@@ -180,126 +177,49 @@ inline void store(float* p, float v) {
 inline void store(float* p, Float4 v) {
     store4(p, v);
 }
-template <class Body> inline void for_lanes(int len, float t0, Body&& body) {
-    int j = 0;
-    // Positions in the block are small whole numbers: stepping them by four is exact.
-    Float4 t = splat4(t0) + Float4{0.0f, 1.0f, 2.0f, 3.0f};
-    for (; j + 4 <= len; j += 4, t += 4.0f)
-        body(j, t);
-    for (; j < len; ++j)
-        body(j, t0 + static_cast<float>(j));
-}
 
 } // namespace
+
+#include "dsp/matrix_lanes.h"
 
 void FeedbackMatrix::write_pass(const float* x0, const float* x1, float* y0, float* y1,
                                 const float* L, const float* R, int len) {
     const bool ramp = ramping_;
     const float* m = ramp ? m_prev_ : m_;
-    const float t0 = static_cast<float>(pos_);
-    const float d0 = ramp ? m_inc_[0] : 0.0f, d1 = ramp ? m_inc_[1] : 0.0f;
-    const float d2 = ramp ? m_inc_[2] : 0.0f, d3 = ramp ? m_inc_[3] : 0.0f;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3];
+    MatrixWrite a{};
+    a.x0 = x0, a.x1 = x1, a.y0 = y0, a.y1 = y1, a.L = L, a.R = R;
+    for (int k = 0; k < 4; ++k) {
+        a.m[k] = m[k];
+        a.d[k] = ramp ? m_inc_[k] : 0.0f;
+    }
     // A held loop taking over or letting go: the input fades while the gains move, so the
     // loop closes on a crossfade instead of a seam that clicks on every pass.
-    const bool input_moves = ramp && w_inc_ != 0.0f;
-    const float w0 = w_prev_, dw = w_inc_;
-    if (!line2_) {
-        if (input_moves)
-            for_lanes(len, t0, [&](int j, auto t) {
-                store(y0 + j, (m0 + d0 * t) * load(x0 + j, t) +
-                                  (w0 + dw * t) * (load(L + j, t) + load(R + j, t)));
-            });
-        else if (held_throughout())
-            for_lanes(len, t0,
-                      [&](int j, auto t) { store(y0 + j, (m0 + d0 * t) * load(x0 + j, t)); });
-        else if (!ramp)
-            for_lanes(len, t0, [&](int j, auto t) {
-                store(y0 + j, m0 * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
-            });
-        else
-            for_lanes(len, t0, [&](int j, auto t) {
-                store(y0 + j, (m0 + d0 * t) * load(x0 + j, t) + load(L + j, t) + load(R + j, t));
-            });
-        return;
-    }
-    if (held_throughout()) {
-        for_lanes(len, t0, [&](int j, auto t) {
-            const auto a = load(x0 + j, t), b = load(x1 + j, t);
-            store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b);
-            store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a);
-        });
-        return;
-    }
-    if (blending_ || input_moves) {
-        // The right tap sum moves from line 1 to line 2 with the blend.
-        const float rb = blending_ ? blend_prev_ : 1.0f;
-        const float rd = blending_ ? (blend_ - blend_prev_) / ControlBlock : 0.0f;
-        const float wb = input_moves ? w0 : w_, wd = input_moves ? dw : 0.0f;
-        for_lanes(len, t0, [&](int j, auto t) {
-            const auto r = rb + rd * t, w = wb + wd * t;
-            const auto a = load(x0 + j, t), b = load(x1 + j, t), right = load(R + j, t);
-            store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b +
-                              w * (load(L + j, t) + (1.0f - r) * right));
-            store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a + w * r * right);
-        });
-        return;
-    }
-    if (!ramp) {
-        // Gains without a ramp: m + 0 * t is m to the bit.
-        for_lanes(len, t0, [&](int j, auto t) {
-            const auto a = load(x0 + j, t), b = load(x1 + j, t);
-            store(y0 + j, m0 * a + m2 * b + load(L + j, t));
-            store(y1 + j, m3 * b + m1 * a + load(R + j, t));
-        });
-        return;
-    }
-    for_lanes(len, t0, [&](int j, auto t) {
-        const auto a = load(x0 + j, t), b = load(x1 + j, t);
-        store(y0 + j, (m0 + d0 * t) * a + (m2 + d2 * t) * b + load(L + j, t));
-        store(y1 + j, (m3 + d3 * t) * b + (m1 + d1 * t) * a + load(R + j, t));
-    });
+    a.input_moves = ramp && w_inc_ != 0.0f;
+    a.w0 = w_prev_, a.dw = w_inc_;
+    a.rb = blending_ ? blend_prev_ : 1.0f;
+    a.rd = blending_ ? (blend_ - blend_prev_) / ControlBlock : 0.0f;
+    a.wb = a.input_moves ? a.w0 : w_, a.wd = a.input_moves ? a.dw : 0.0f;
+    a.t0 = static_cast<float>(pos_);
+    a.line2 = line2_, a.held = held_throughout(), a.ramp = ramp, a.blending = blending_;
+    int j = matrix_write_wide(a, len);
+    matrix_lanes::write<Float4, 4>(a, j, len);
+    matrix_lanes::write<float, 1>(a, j, len);
 }
 
 void FeedbackMatrix::output_pass(const float* x0, const float* x1, float* L, float* R, int len) {
+    MatrixOutput a{};
+    a.x0 = x0, a.x1 = x1, a.L = L, a.R = R;
     const float* o = ramping_ ? out_prev_ : out_;
-    const float g = ramping_ ? g_prev_ : g_;
-    const float t0 = static_cast<float>(pos_);
-    const float dg = ramping_ ? g_inc_ : 0.0f;
-    const float d0 = ramping_ ? out_inc_[0] : 0.0f, d1 = ramping_ ? out_inc_[1] : 0.0f;
-    const float d2 = ramping_ ? out_inc_[2] : 0.0f, d3 = ramping_ ? out_inc_[3] : 0.0f;
-    const float o0 = o[0], o1 = o[1], o2 = o[2], o3 = o[3];
-    if (!ramping_) {
-        // Gains without a ramp: g + 0 * t is g to the bit.
-        if (!line2_)
-            for_lanes(len, t0, [&](int j, auto t) {
-                const auto a = load(x0 + j, t);
-                store(L + j, g * load(L + j, t) + o0 * a);
-                store(R + j, g * load(R + j, t) + o1 * a);
-            });
-        else
-            for_lanes(len, t0, [&](int j, auto t) {
-                const auto a = load(x0 + j, t), b = load(x1 + j, t);
-                store(L + j, g * load(L + j, t) + o0 * a + o2 * b);
-                store(R + j, g * load(R + j, t) + o1 * a + o3 * b);
-            });
-        pos_ += len;
-        return;
+    for (int k = 0; k < 4; ++k) {
+        a.o[k] = o[k];
+        a.d[k] = ramping_ ? out_inc_[k] : 0.0f;
     }
-    if (!line2_) {
-        for_lanes(len, t0, [&](int j, auto t) {
-            const auto gj = g + dg * t;
-            const auto a = load(x0 + j, t);
-            store(L + j, gj * load(L + j, t) + (o0 + d0 * t) * a);
-            store(R + j, gj * load(R + j, t) + (o1 + d1 * t) * a);
-        });
-    } else {
-        for_lanes(len, t0, [&](int j, auto t) {
-            const auto gj = g + dg * t;
-            const auto a = load(x0 + j, t), b = load(x1 + j, t);
-            store(L + j, gj * load(L + j, t) + (o0 + d0 * t) * a + (o2 + d2 * t) * b);
-            store(R + j, gj * load(R + j, t) + (o1 + d1 * t) * a + (o3 + d3 * t) * b);
-        });
-    }
+    a.g = ramping_ ? g_prev_ : g_;
+    a.dg = ramping_ ? g_inc_ : 0.0f;
+    a.t0 = static_cast<float>(pos_);
+    a.line2 = line2_, a.ramping = ramping_;
+    int j = matrix_output_wide(a, len);
+    matrix_lanes::output<Float4, 4>(a, j, len);
+    matrix_lanes::output<float, 1>(a, j, len);
     pos_ += len;
 }
