@@ -401,14 +401,14 @@ template <bool Adding> int Algo::process(float** outputs, float** inputs, int fr
         const bool bad_r = zero_nonfinite(work_r_, len);
         if (bad_l || bad_r) signal_fault_ = true;
         if (stereo_out) {
-            for (int j = 0; j < len; ++j) {
-                if constexpr (Adding) {
+            if constexpr (Adding) {
+                for (int j = 0; j < len; ++j) {
                     out_l[p + j] += work_l_[j];
                     out_r[p + j] += work_r_[j];
-                } else {
-                    out_l[p + j] = work_l_[j];
-                    out_r[p + j] = work_r_[j];
                 }
+            } else {
+                std::copy_n(work_l_, len, out_l + p);
+                std::copy_n(work_r_, len, out_r + p);
             }
         } else {
             for (int j = 0; j < len; ++j) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/float4.h"
+#include "dsp/wide_loops.h"
 
 #include <bit>
 #include <cstdint>
@@ -31,14 +32,15 @@ inline bool zero_nonfinite(float* x, int n) {
     // An exponent of all ones, plus one in its lowest place, carries into the sign bit; no
     // other does. The sums are ORed, and only the sign bit is looked at in the end.
     constexpr std::uint32_t Exponent = 0x7f800000u, Low = 0x00800000u;
+    unsigned wide = 0;
+    int j = nonfinite_scan_wide(x, n, wide);
     UInt4 lanes = {};
-    int j = 0;
     for (; j + 4 <= n; j += 4) {
         UInt4 bits;
         __builtin_memcpy(&bits, x + j, sizeof bits);
         lanes |= (bits & Exponent) + Low;
     }
-    std::uint32_t bad = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
+    std::uint32_t bad = wide | (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
     for (; j < n; ++j)
         bad |= (std::bit_cast<std::uint32_t>(x[j]) & Exponent) + Low;
     if ((bad & 0x80000000u) == 0) return false;

@@ -10,3 +10,7 @@ int interleave_finite_wide(const float* l, const float* r, float* dst, int n);
 
 // Adds x[i]^2 w[i] (squares below 1e-15 in magnitude counting as 0) into running sum i % 8.
 int weighted_squares_wide(const float* x, const float* w, int n, float (&sums)[8]);
+
+// ORs, for each sample, its exponent plus one in the exponent's lowest place into bad: the
+// sign bit of bad ends up set when a sample was infinite or NaN.
+int nonfinite_scan_wide(const float* x, int n, unsigned& bad);

@@ -50,3 +50,18 @@ int weighted_squares_wide(const float* x, const float* w, int n, float (&sums)[8
     _mm256_storeu_ps(sums, acc);
     return j;
 }
+
+int nonfinite_scan_wide(const float* x, int n, unsigned& bad) {
+    if (!has_avx2()) return 0;
+    const __m256i exponent = _mm256_set1_epi32(0x7f800000), low = _mm256_set1_epi32(0x00800000);
+    __m256i lanes = _mm256_setzero_si256();
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + j));
+        lanes = _mm256_or_si256(lanes, _mm256_add_epi32(_mm256_and_si256(bits, exponent), low));
+    }
+    // Any lane's sign bit tells.
+    bad |= static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(lanes))) != 0 ? 0x80000000u
+                                                                                      : 0u;
+    return j;
+}

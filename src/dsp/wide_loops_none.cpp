@@ -8,3 +8,7 @@ int interleave_finite_wide(const float*, const float*, float*, int) {
 int weighted_squares_wide(const float*, const float*, int, float (&)[8]) {
     return 0;
 }
+
+int nonfinite_scan_wide(const float*, int, unsigned&) {
+    return 0;
+}
