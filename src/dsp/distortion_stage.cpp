@@ -4,6 +4,7 @@
 #include "dsp/shaper_kernel.h"
 #include "dsp/take_flag.h"
 #include "dsp/waveshapers.h"
+#include "dsp/wide_loops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,9 +176,10 @@ void DistortionStage::apply_output_gain(float* buf, int len) {
         return;
     }
     const float step = (g - pg) / static_cast<float>(len);
-    int i = 0;
+    int i = gain_ramp_wide(buf, len, pg, step);
     // Positions are small whole numbers: stepping them by four is exact.
-    for (Float4 t = Float4{0.0f, 1.0f, 2.0f, 3.0f}; i + 4 <= len; i += 4, t += 4.0f)
+    for (Float4 t = splat4(static_cast<float>(i)) + Float4{0.0f, 1.0f, 2.0f, 3.0f}; i + 4 <= len;
+         i += 4, t += 4.0f)
         store4(buf + i, load4(buf + i) * (pg + t * step));
     for (; i < len; ++i)
         buf[i] *= pg + static_cast<float>(i) * step;

@@ -14,3 +14,6 @@ int weighted_squares_wide(const float* x, const float* w, int n, float (&sums)[8
 // ORs, for each sample, its exponent plus one in the exponent's lowest place into bad: the
 // sign bit of bad ends up set when a sample was infinite or NaN.
 int nonfinite_scan_wide(const float* x, int n, unsigned& bad);
+
+// x[i] *= start + i step: a gain ramp from sample 0.
+int gain_ramp_wide(float* x, int n, float start, float step);

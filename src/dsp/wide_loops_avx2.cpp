@@ -65,3 +65,15 @@ int nonfinite_scan_wide(const float* x, int n, unsigned& bad) {
                                                                                       : 0u;
     return j;
 }
+
+int gain_ramp_wide(float* x, int n, float start, float step) {
+    if (!has_avx2()) return 0;
+    const __m256 s = _mm256_set1_ps(step), g0 = _mm256_set1_ps(start);
+    // Positions are small whole numbers: stepping them by eight is exact.
+    __m256 t = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    int j = 0;
+    for (; j + 8 <= n; j += 8, t = _mm256_add_ps(t, _mm256_set1_ps(8.0f)))
+        _mm256_storeu_ps(
+            x + j, _mm256_mul_ps(_mm256_loadu_ps(x + j), _mm256_add_ps(g0, _mm256_mul_ps(t, s))));
+    return j;
+}

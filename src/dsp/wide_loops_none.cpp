@@ -12,3 +12,7 @@ int weighted_squares_wide(const float*, const float*, int, float (&)[8]) {
 int nonfinite_scan_wide(const float*, int, unsigned&) {
     return 0;
 }
+
+int gain_ramp_wide(float*, int, float, float) {
+    return 0;
+}

@@ -70,3 +70,20 @@ TEST(WideLoops, WeightedSquaresSumPerLaneAsTheNarrowLoop) {
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(bits(sums[k]), bits(want[k])) << "sum " << k;
 }
+
+// A gain ramp eight samples at a time: each sample times start + i step, as the narrow loop.
+TEST(WideLoops, GainRampMatchesTheNarrowLoop) {
+    const int n = 37;
+    std::vector<float> x = noise(n, 5);
+    const std::vector<float> before = x;
+    const float start = 0.8f, step = (1.3f - start) / static_cast<float>(n);
+    const int done = gain_ramp_wide(x.data(), n, start, step);
+    if (done == 0) GTEST_SKIP() << "this processor has no AVX2";
+    EXPECT_EQ(done, 32);
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const float want =
+            i < done ? before[k] * (start + static_cast<float>(i) * step) : before[k];
+        EXPECT_EQ(bits(x[k]), bits(want)) << "sample " << i;
+    }
+}
