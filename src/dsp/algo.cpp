@@ -3,6 +3,7 @@
 #include "dsp/finite_guard.h"
 #include "dsp/silence_scan.h"
 #include "dsp/take_flag.h"
+#include "dsp/wide_unit.h"
 #include "framework/controller_key.h"
 #include "framework/host_dsp_interface.h"
 #include "framework/midi_map_setup_interface.h"
@@ -47,6 +48,9 @@ bool Algo::ask_can_tempo() {
 }
 
 void Algo::init() {
+    // The processor's vector width is asked here, on the host's thread, so that the audio
+    // thread never waits on the first asking.
+    (void)wide_unit();
     TimeUnitConverter* conv = use_time_unit_converter();
     flags_ = std::make_shared<ParamFlags>(conv);
     flags_->init(ParamFlags::Default, FlagsLevel, "Flags");
