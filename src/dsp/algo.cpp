@@ -234,8 +234,6 @@ void Algo::wake() {
 }
 
 void Algo::control_block() {
-    for (const zevu::FullLfoParamBase* u : lfos_)
-        u->prefetch();
     fdbk_sep_->control_update(ControlBlock);
     if (take_flag(apply_pending_)) apply_global_state();
     if (signal_fault_) clear_signal();

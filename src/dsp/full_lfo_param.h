@@ -42,14 +42,6 @@ public:
 
     // Once per control block on the audio thread.
     void control_update(int n);
-    // Audio thread, never blocks: starts loading what control_update reads. The units lie
-    // apart on the heap and the rings' traffic has pushed them out of the nearer caches by the
-    // next control block; loaded together, their misses overlap instead of queueing.
-    void prefetch() const {
-        __builtin_prefetch(&osc_);
-        __builtin_prefetch(&glide_);
-        __builtin_prefetch(&dirty_);
-    }
     // What changes to the unit's parameters raise for the next control update.
     std::atomic<bool>* change_flags(int k) {
         std::atomic<bool>* flags[] = {&dirty_, &main_changed_, &phase_request_};
