@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/wide_loops.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -25,11 +27,11 @@ inline int first_sound(const float* l, const float* r, int n) {
         __builtin_memcpy(&a, p, sizeof a);
         return a;
     };
-    int j = 0;
     // Groups of frames: where all are zeros of either sign their bits OR to nothing but sign
     // bits; otherwise the samples are looked at one by one, since the group may hold only
-    // non-finite ones.
+    // non-finite ones. Eight lanes at a time first where the processor has them.
     constexpr int Group = 32;
+    int j = silent_groups_wide(l, r, n);
     for (; j + Group <= n; j += Group) {
         U4 any = bits(l + j) | bits(r + j);
         for (int k = 4; k < Group; k += 4)

@@ -17,3 +17,7 @@ int nonfinite_scan_wide(const float* x, int n, unsigned& bad);
 
 // x[i] *= start + i step: a gain ramp from sample 0.
 int gain_ramp_wide(float* x, int n, float start, float step);
+
+// Frames from 0 on, in whole groups of 32, where both channels hold nothing but zeros of either
+// sign; stops at the first group with anything else (the caller looks into it).
+int silent_groups_wide(const float* l, const float* r, int n);

@@ -77,3 +77,19 @@ int gain_ramp_wide(float* x, int n, float start, float step) {
             x + j, _mm256_mul_ps(_mm256_loadu_ps(x + j), _mm256_add_ps(g0, _mm256_mul_ps(t, s))));
     return j;
 }
+
+int silent_groups_wide(const float* l, const float* r, int n) {
+    if (!has_avx2()) return 0;
+    auto bits = [](const float* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    int j = 0;
+    for (; j + 32 <= n; j += 32) {
+        __m256i any = _mm256_or_si256(bits(l + j), bits(r + j));
+        for (int k = 8; k < 32; k += 8)
+            any = _mm256_or_si256(any, _mm256_or_si256(bits(l + j + k), bits(r + j + k)));
+        // Without the signs, nothing may be left.
+        if (!_mm256_testz_si256(any, _mm256_set1_epi32(0x7fffffff))) break;
+    }
+    return j;
+}

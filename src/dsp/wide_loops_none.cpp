@@ -16,3 +16,7 @@ int nonfinite_scan_wide(const float*, int, unsigned&) {
 int gain_ramp_wide(float*, int, float, float) {
     return 0;
 }
+
+int silent_groups_wide(const float*, const float*, int) {
+    return 0;
+}
