@@ -105,7 +105,8 @@ test_windows() {
         tail -n 3 "$ROOT/build/$dir/hosttest.log"
         grep -q "PASSED" "$ROOT/build/$dir/hosttest.log" || status=1
         local entry2 prog what
-        for entry2 in "systest|registry store, URLs" "miditest|MIDI ports" "guitest|skin resources"; do
+        for entry2 in "systest|registry store, URLs" "miditest|MIDI ports" "guitest|skin resources" \
+            "reftest|the output against the reference renders"; do
             IFS='|' read -r prog what <<<"$entry2"
             echo "== Windows $suffix: $prog under Wine ($what)"
             if ! wine "$ROOT/build/$dir/bin/moxidel-$prog.exe" >"$ROOT/build/$dir/$prog.log" 2>&1; then

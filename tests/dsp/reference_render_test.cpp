@@ -3,6 +3,11 @@
 // render (61 is prime to the control block, so every position in a block is sampled) and a hash
 // of the whole render's bits, which tells whether the output is still bit-identical.
 //
+// The Windows builds run it too, against the same references the Linux build made. Their C
+// runtime's exp2f and glibc's round a few arguments a float ulp apart (the distortion's drive,
+// where glibc is the one off), so there the heavy patch's 96 kHz renders are not bit-identical;
+// they are held to the same tolerance.
+//
 // MOXIDEL_WRITE_REFERENCE=1 writes the references anew instead of comparing: only ever from a
 // build whose output is the one to keep.
 #include "heavy_patch_algo.h"
@@ -169,7 +174,10 @@ TEST(ReferenceRenders, OutputMatchesTheRendersMadeBeforeTheSpeedWork) {
         ++total;
         const auto h = hashes.find(name);
         ASSERT_NE(h, hashes.end()) << name;
-        if (h->second == got.hash) ++identical;
+        if (h->second == got.hash)
+            ++identical;
+        else
+            std::printf("  %-26s not bit-identical, deviation %.3g\n", name.c_str(), dev);
     }
     std::printf("reference renders: %d of %d bit-identical, largest deviation %.3g\n", identical,
                 total, worst);
