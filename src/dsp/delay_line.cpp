@@ -3,6 +3,7 @@
 #include "dsp/feedback_matrix.h"
 #include "dsp/float4.h"
 #include "dsp/gliding_read.h"
+#include "dsp/round_half_away.h"
 #include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
@@ -81,9 +82,12 @@ int DelayLine::delay_from_time() const {
 }
 
 int DelayLine::delay_from_beats(double beats) const {
-    const double seconds = converter_->seconds_from_beats(beats);
-    const long samples = std::min<long>(std::lround(seconds * sample_rate_), max_delay_);
-    return static_cast<int>(std::max<long>(samples, MinDelay));
+    const double samples = converter_->seconds_from_beats(beats) * sample_rate_;
+    // Out of range (or not a number) before rounding, which needs a 32-bit value.
+    const int n = samples >= max_delay_ ? max_delay_
+                  : samples >= MinDelay ? round_half_away(samples)
+                                        : MinDelay;
+    return std::max(n, MinDelay);
 }
 
 void DelayLine::push_to_matrix() {
@@ -222,8 +226,9 @@ void DelayLine::read_piece(int at, int len) {
         const float* ring = ring_.data();
         int j = 0;
         // Four at a time: the same arithmetic as one sample, in lanes.
+        GlidingRead::Lanes4 lanes(glide, 0);
         for (; j + 4 <= len; j += 4) {
-            const GlidingRead::Points4 q = glide.at4(j);
+            const GlidingRead::Points4 q = lanes.take();
             const Float4 a = {ring[q.i0[0]], ring[q.i0[1]], ring[q.i0[2]], ring[q.i0[3]]};
             const Float4 b = {ring[q.i1[0]], ring[q.i1[1]], ring[q.i1[2]], ring[q.i1[3]]};
             store4(out + j, a + q.weight * (b - a));

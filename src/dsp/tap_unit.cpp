@@ -4,6 +4,7 @@
 #include "dsp/delay_move.h"
 #include "dsp/float4.h"
 #include "dsp/gliding_read.h"
+#include "dsp/round_half_away.h"
 #include "dsp/take_flag.h"
 #include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
@@ -79,8 +80,11 @@ void TapUnit::reset() {
 }
 
 int TapUnit::delay_from_beats(double beats) const {
-    const double seconds = converter_->seconds_from_beats(beats);
-    return static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
+    const double samples = converter_->seconds_from_beats(beats) * sample_rate_;
+    // Out of range (or not a number) before rounding, which needs a 32-bit value.
+    if (!(samples > 0.0)) return 0;
+    if (samples >= max_delay_) return max_delay_;
+    return round_half_away(samples);
 }
 
 void TapUnit::compute_targets() {
@@ -204,6 +208,8 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
             f[3] = ring[2 * q.i1 + 1];
             return q.weight;
         };
+        // mix() asks for the lanes of samples 0, 4, 8 ... in order, once each.
+        GlidingRead::Lanes4 lanes(glide, 0);
         run(
             [&](int j, float& l, float& r) {
                 float f[4];
@@ -211,10 +217,10 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 l = f[0] + w * (f[2] - f[0]);
                 r = f[1] + w * (f[3] - f[1]);
             },
-            [&](int j, Float4& l, Float4& r) {
+            [&](int, Float4& l, Float4& r) {
                 // Each lane's two frames (L0 R0 L1 R1) are one load, the ring's first frame
                 // following its last; the rows are turned into one vector per column.
-                const GlidingRead::Points4 q = glide.at4(j);
+                const GlidingRead::Points4 q = lanes.take();
                 const Float4 w = q.weight;
                 const Float4 r0 = load4(ring + 2 * q.i0[0]), r1 = load4(ring + 2 * q.i0[1]);
                 const Float4 r2 = load4(ring + 2 * q.i0[2]), r3 = load4(ring + 2 * q.i0[3]);
