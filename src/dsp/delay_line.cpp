@@ -4,6 +4,7 @@
 #include "dsp/float4.h"
 #include "dsp/glide_wide.h"
 #include "dsp/gliding_read.h"
+#include "dsp/round_half_away.h"
 #include "dsp/silence_scan.h"
 #include "dsp/stereo_tap_delay.h"
 #include "dsp/take_flag.h"
@@ -84,9 +85,12 @@ int DelayLine::delay_from_time() const {
 }
 
 int DelayLine::delay_from_beats(double beats) const {
-    const double seconds = converter_->seconds_from_beats(beats);
-    const long samples = std::min<long>(std::lround(seconds * sample_rate_), max_delay_);
-    return static_cast<int>(std::max<long>(samples, MinDelay));
+    const double samples = converter_->seconds_from_beats(beats) * sample_rate_;
+    // Out of range (or not a number) before rounding, which needs a 32-bit value.
+    const int n = samples >= max_delay_ ? max_delay_
+                  : samples >= MinDelay ? round_half_away(samples)
+                                        : MinDelay;
+    return std::max(n, MinDelay);
 }
 
 void DelayLine::push_to_matrix() {
@@ -235,10 +239,9 @@ void DelayLine::read_piece(int at, int len) {
             return v;
         };
         for (GlidingRead::Lanes q = glide.lanes(j); j + 4 <= len; j += 4, q.next()) {
-            const Float4 p01 =
-                __builtin_shufflevector(pair(q.index(0)), pair(q.index(1)), 0, 1, 2, 3);
-            const Float4 p23 =
-                __builtin_shufflevector(pair(q.index(2)), pair(q.index(3)), 0, 1, 2, 3);
+            const UInt4 i = q.indices();
+            const Float4 p01 = __builtin_shufflevector(pair(i[0]), pair(i[1]), 0, 1, 2, 3);
+            const Float4 p23 = __builtin_shufflevector(pair(i[2]), pair(i[3]), 0, 1, 2, 3);
             const Float4 a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
             const Float4 b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
             store4(out + j, a + q.weight() * (b - a));

@@ -1,6 +1,7 @@
 #include "dsp/filter_stage.h"
 
 #include "dsp/feed_forward.h"
+#include "dsp/round_half_away.h"
 #include "dsp/take_flag.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void FilterStage::control_update(int n) {
     // A type change waits for a running fade to finish, then fades in its turn.
     if (type_unchecked_ && fade_left_ == 0) {
         type_unchecked_ = false;
-        const int type = static_cast<int>(std::lround(type_param_->get_value()));
+        const int type = round_half_away(type_param_->get_value());
         if (type != type_) start_type_fade(type);
     }
 }

@@ -25,30 +25,40 @@ inline __m256 weight(__m256i frac) {
                          _mm256_set1_ps(static_cast<float>(1.0 / 4294967296.0)));
 }
 
-// A moving read position: indices from the 64-bit position in general registers, the
-// fractions stepping on their own in lanes, since no carry from above reaches the low 32 bits.
+// A moving read position, eight lanes at a time. The 64-bit positions move in vector lanes (a
+// 32-bit build has no 64-bit registers); the indices are their upper halves, set out in memory
+// for the loads to take; the fractions, the lower halves, step in lanes of their own, since no
+// carry from above reaches them.
 class Cursor8 {
 public:
     Cursor8(std::int64_t pos, std::int64_t step, unsigned mask)
-        : pos_(pos), step_(step), mask_(mask) {
+        : lo_(_mm256_setr_epi64x(pos, pos + step, pos + 2 * step, pos + 3 * step)),
+          hi_(_mm256_add_epi64(lo_, _mm256_set1_epi64x(4 * step))),
+          step_(_mm256_set1_epi64x(8 * step)), mask_(_mm256_set1_epi32(static_cast<int>(mask))) {
         const auto s = static_cast<std::uint32_t>(step), p0 = static_cast<std::uint32_t>(pos);
         frac_ = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(p0)),
                                  _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(s)),
                                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
         frac_step_ = _mm256_set1_epi32(static_cast<int>(8u * s));
     }
-    unsigned index(int lane) const {
-        return static_cast<unsigned>((pos_ + step_ * lane) >> 32) & mask_;
+    // The eight lanes' earlier ring samples, in lane order.
+    void indices(unsigned (&out)[8]) const {
+        // Upper halves of 0 1 4 5 | 2 3 6 7, put back in order.
+        const __m256i upper = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(lo_), _mm256_castsi256_ps(hi_), 0xdd));
+        const __m256i ordered =
+            _mm256_permutevar8x32_epi32(upper, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(ordered, mask_));
     }
     __m256 weight() const { return ::weight(frac_); }
     void next() {
-        pos_ += 8 * step_;
+        lo_ = _mm256_add_epi64(lo_, step_);
+        hi_ = _mm256_add_epi64(hi_, step_);
         frac_ = _mm256_add_epi32(frac_, frac_step_);
     }
 
 private:
-    std::int64_t pos_, step_;
-    unsigned mask_;
+    __m256i lo_, hi_, step_, mask_;
     __m256i frac_, frac_step_;
 };
 
@@ -119,7 +129,9 @@ int tap_glide_wide(const TapMixTarget& m, const float* ring, unsigned mask, std:
     if (!has_avx2()) return 0;
     Cursor8 q(pos, step, mask);
     return mix_any(m, len, [&](__m256& inL, __m256& inR) {
-        auto row = [&](int lane) { return _mm_loadu_ps(ring + 2 * std::size_t{q.index(lane)}); };
+        unsigned at[8];
+        q.indices(at);
+        auto row = [&](int lane) { return _mm_loadu_ps(ring + 2 * std::size_t{at[lane]}); };
         auto two = [&](int lane) {
             return _mm256_insertf128_ps(_mm256_castps128_ps256(row(lane)), row(lane + 4), 1);
         };
@@ -171,10 +183,11 @@ int line_glide_wide(const float* ring, unsigned mask, std::int64_t pos, std::int
                     float* out, int len) {
     if (!has_avx2()) return 0;
     Cursor8 q(pos, step, mask);
+    unsigned at[8];
     // Each lane's two samples in one load: lanes k and k + 4 share a 128-bit register, so that
     // the in-half shuffles below put samples j..j+3 in the lower half and j+4..j+7 in the upper.
     auto pair = [&](int lane) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(ring + q.index(lane))));
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(ring + at[lane])));
     };
     auto two = [&](int lane) {
         return _mm256_insertf128_ps(
@@ -183,6 +196,7 @@ int line_glide_wide(const float* ring, unsigned mask, std::int64_t pos, std::int
     };
     int j = 0;
     for (; j + 8 <= len; j += 8) {
+        q.indices(at);
         const __m256 p01 = two(0), p23 = two(2);
         const __m256 a = _mm256_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
         const __m256 b = _mm256_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/float4.h"
+#include "dsp/round_half_away.h"
 
 #include <cmath>
 #include <cstdint>
@@ -33,39 +34,43 @@ public:
     }
 
     // The same for output samples four at a time, from sample j on: a cursor that steps by
-    // four. The indices come from the 64-bit position in general registers, where a ring
-    // address takes them as they are; the fractions, the position's low 32 bits, step in
-    // vector lanes on their own, since no carry from above reaches them. Same values as at().
+    // four. The positions stay in 64-bit vector lanes and move by vector adds (a 32-bit build
+    // has no 64-bit registers, and lanes built from register pairs would go through memory at
+    // every step); the indices are their upper halves, the fractions their lower ones. Same
+    // values as at().
     class Lanes {
     public:
         Lanes(const GlidingRead& g, int j)
-            : pos_(g.pos_ + g.step_ * j), step_(g.step_), mask_(static_cast<unsigned>(g.mask_)) {
-            const auto lo = static_cast<std::uint32_t>(pos_);
-            const auto s = static_cast<std::uint32_t>(step_);
-            frac_ = UInt4{lo, lo + s, lo + 2 * s, lo + 3 * s};
-            frac_step_ = UInt4{} + 4 * s;
+            : step4_{4 * g.step_, 4 * g.step_}, mask_{static_cast<unsigned>(g.mask_),
+                                                      static_cast<unsigned>(g.mask_),
+                                                      static_cast<unsigned>(g.mask_),
+                                                      static_cast<unsigned>(g.mask_)} {
+            const std::int64_t p = g.pos_ + g.step_ * j, s = g.step_;
+            a_ = Int64x2{p, p + s};
+            b_ = Int64x2{p + 2 * s, p + 3 * s};
         }
-        // The earlier ring sample of lane k (0..3); unsigned, so that it indexes as it is.
-        unsigned index(int k) const {
-            return static_cast<unsigned>((pos_ + step_ * k) >> 32) & mask_;
+        // The earlier ring samples of the four lanes; unsigned, so that they index as they are.
+        UInt4 indices() const {
+            return (UInt4)__builtin_shufflevector((Int4)a_, (Int4)b_, 1, 3, 5, 7) & mask_;
         }
         // The later sample's weight in each lane. The fraction is unsigned: its two 16-bit
         // halves convert exactly, and their sum is rounded once, as the scalar conversion
         // rounds it.
         Float4 weight() const {
-            const Float4 low = __builtin_convertvector((Int4)(frac_ & 0xffff), Float4);
-            const Float4 high = __builtin_convertvector((Int4)(frac_ >> 16), Float4);
+            const UInt4 frac = (UInt4)__builtin_shufflevector((Int4)a_, (Int4)b_, 0, 2, 4, 6);
+            const Float4 low = __builtin_convertvector((Int4)(frac & 0xffff), Float4);
+            const Float4 high = __builtin_convertvector((Int4)(frac >> 16), Float4);
             return (low + high * 65536.0f) * static_cast<float>(1.0 / FixedOne);
         }
         void next() {
-            pos_ += 4 * step_;
-            frac_ += frac_step_;
+            a_ += step4_;
+            b_ += step4_;
         }
 
     private:
-        std::int64_t pos_, step_;
-        UInt4 frac_, frac_step_;
-        unsigned mask_;
+        using Int64x2 = long long __attribute__((vector_size(16)));
+        Int64x2 a_, b_, step4_;
+        UInt4 mask_;
     };
     Lanes lanes(int j) const { return Lanes(*this, j); }
 
@@ -82,8 +87,18 @@ public:
     }
 
 private:
+    // llround(x * 2^32) for |x| < 2^31, from the whole part and the fraction's two 16-bit
+    // halves: every step is exact, and a 32-bit build has no 64-bit conversion but the C
+    // runtime's.
     static std::int64_t to_fixed(double x) {
-        return static_cast<std::int64_t>(std::llround(x * FixedOne));
+        const double a = std::fabs(x);
+        const int whole = static_cast<int>(a);
+        const double high = (a - whole) * 65536.0;
+        const int high_bits = static_cast<int>(high);
+        const std::int64_t v = (static_cast<std::int64_t>(whole) << 32) +
+                               (static_cast<std::int64_t>(high_bits) << 16) +
+                               round_half_away((high - high_bits) * 65536.0);
+        return x < 0.0 ? -v : v;
     }
 
     std::int64_t pos_ = 0, step_ = 0;

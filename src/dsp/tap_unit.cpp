@@ -5,6 +5,7 @@
 #include "dsp/float4.h"
 #include "dsp/glide_wide.h"
 #include "dsp/gliding_read.h"
+#include "dsp/round_half_away.h"
 #include "dsp/take_flag.h"
 #include "dsp/time_glide.h"
 #include "framework/time_unit_converter.h"
@@ -80,8 +81,11 @@ void TapUnit::reset() {
 }
 
 int TapUnit::delay_from_beats(double beats) const {
-    const double seconds = converter_->seconds_from_beats(beats);
-    return static_cast<int>(std::min<double>(std::lround(seconds * sample_rate_), max_delay_));
+    const double samples = converter_->seconds_from_beats(beats) * sample_rate_;
+    // Out of range (or not a number) before rounding, which needs a 32-bit value.
+    if (!(samples > 0.0)) return 0;
+    if (samples >= max_delay_) return max_delay_;
+    return round_half_away(samples);
 }
 
 void TapUnit::compute_targets() {
@@ -236,7 +240,8 @@ bool TapUnit::process(const float* ring, int mask, int wi, int k, int len, float
                 // Each lane's two frames (L0 R0 L1 R1) are one load, the ring's first frame
                 // following its last; the rows are turned into one vector per column.
                 const Float4 w = q.weight();
-                auto frames_at = [&](int k) { return load4(ring + 2 * std::size_t{q.index(k)}); };
+                const UInt4 i = q.indices();
+                auto frames_at = [&](int k) { return load4(ring + 2 * std::size_t{i[k]}); };
                 const Float4 r0 = frames_at(0), r1 = frames_at(1);
                 const Float4 r2 = frames_at(2), r3 = frames_at(3);
                 q.next();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -71,29 +72,63 @@ TEST(GlidingRead, StaysOnTheExactPositionAcrossABlockOfARealRing) {
     }
 }
 
-// The four-lane cursor must give at()'s indices and weights exactly, forward and backward,
-// across the ring's ends and with steps whose fraction carries into the index.
-TEST(GlidingRead, LanesMatchTheSingleReads) {
-    const int mask = (1 << 12) - 1;
+// The lanes (four reads at a time) must give the scalar read's very points, forward and
+// backward, across the ring's ends and with steps whose fraction carries into the index: a
+// block's samples go one way or the other depending on where the host cuts its blocks.
+TEST(GlidingRead, TheLanesGiveTheScalarPointsBitForBit) {
     struct Case {
-        int write;
+        int bits, write;
         double delay, speed;
-    } cases[] = {{5, 2.25, 1.0},
-                 {0, 4000.5, 1.0 - 700.0 / 256.0},
-                 {4090, 3.3, 1.0 + 250.0 / 256.0},
-                 {3, 8.1, -1.7},
-                 {100, 99.9, 0.9},
-                 {4095, 4095.99, 0.999999}};
+        int first; // the lanes' first sample
+    } cases[] = {{18, 200000, 176399.3, 1.0 - 700.0 / 256.0, 0},
+                 {18, 17, 30000.1, 1.0 + 250.0 / 256.0, 0},
+                 {18, (1 << 18) - 4, 256.7, 1.0 - 1.0 / 3.0, 3},
+                 {18, 5, 2.25, -2.0, 0},
+                 {18, 100, 99.9, 0.9, 1},
+                 {12, 0, 4000.5, 1.0 - 700.0 / 256.0, 4},
+                 {12, 3, 8.1, -1.7, 0},
+                 {12, 4095, 4095.99, 0.999999, 0}};
     for (const Case& c : cases) {
+        const int mask = (1 << c.bits) - 1;
         const GlidingRead read(c.write, c.delay, mask, c.speed);
-        GlidingRead::Lanes lanes = read.lanes(4);
-        for (int j = 4; j < 260; j += 4, lanes.next()) {
+        GlidingRead::Lanes lanes = read.lanes(c.first);
+        for (int j = c.first; j + 4 <= 256; j += 4, lanes.next()) {
+            const UInt4 i = lanes.indices();
             const Float4 w = lanes.weight();
             for (int k = 0; k < 4; ++k) {
                 const GlidingRead::Point p = read.at(j + k);
-                EXPECT_EQ(lanes.index(k), p.i0) << c.delay << ", j " << j + k;
-                EXPECT_EQ(w[k], p.weight) << c.delay << ", j " << j + k;
+                EXPECT_EQ(static_cast<int>(i[k]), p.i0) << c.delay << ", sample " << j + k;
+                EXPECT_EQ(w[k], p.weight) << c.delay << ", sample " << j + k;
             }
+        }
+    }
+}
+
+// The position is rounded to 32.32 fixed point as llround rounds it (the renders were made
+// so), also where the fraction lies exactly between two steps and for backward speeds.
+TEST(GlidingRead, RoundsItsPositionAndSpeedAsLlroundDoes) {
+    const int mask = (1 << 18) - 1;
+    const double Step = 1.0 / 4294967296.0;
+    struct Case {
+        int write;
+        double delay, speed;
+    } cases[] = {{1000, 10.0 + 0.5 * Step, 1.0 - 1.5 * Step},
+                 {1000, 10.0 + 1.5 * Step, -1.0 + 2.5 * Step},
+                 {0, 100000.0 - 0.5 * Step, -0.5 * Step},
+                 {7, 0.123456789, 0.987654321},
+                 {mask, 176399.99999, -1.7}};
+    for (const Case& c : cases) {
+        const GlidingRead read(c.write, c.delay, mask, c.speed);
+        double start = c.write + (mask + 1) - c.delay;
+        if (start >= mask + 1) start -= mask + 1;
+        const long long pos = std::llround(start * 4294967296.0);
+        const long long step = std::llround(c.speed * 4294967296.0);
+        for (int j = 0; j < 3; ++j) {
+            const long long p = pos + step * j;
+            const GlidingRead::Point q = read.at(j);
+            EXPECT_EQ(q.i0, static_cast<int>(p >> 32) & mask) << c.delay << ", sample " << j;
+            EXPECT_EQ(q.weight, static_cast<float>(static_cast<std::uint32_t>(p) * Step))
+                << c.delay << ", sample " << j;
         }
     }
 }
