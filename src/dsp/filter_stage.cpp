@@ -1,5 +1,6 @@
 #include "dsp/filter_stage.h"
 
+#include "dsp/float4.h"
 #include "dsp/round_half_away.h"
 #include "dsp/take_flag.h"
 
@@ -204,16 +205,28 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
         b.process_in_place(buf_b, len);
         return;
     }
-    // Two independent recursions in one loop: each waits on its own previous output while the
-    // other computes.
-    Biquad qa{a.b0_, a.b1_, a.b2_, a.a1_, a.a2_, a.x1_, a.x2_, a.y1_, a.y2_};
-    Biquad qb{b.b0_, b.b1_, b.b2_, b.a1_, b.a2_, b.x1_, b.x2_, b.y1_, b.y2_};
+    // The two recursions side by side in two lanes of one vector, with step()'s arithmetic in
+    // each: as two scalar recursions they need more registers than a 32-bit build has, and a
+    // previous output kept in memory puts a store and a load on the recursion's path.
+    auto lanes = [&](float FilterStage::*m) { return Float4{a.*m, b.*m, 0.0f, 0.0f}; };
+    const Float4 b0 = lanes(&FilterStage::b0_), b1 = lanes(&FilterStage::b1_);
+    const Float4 b2 = lanes(&FilterStage::b2_), a1 = lanes(&FilterStage::a1_);
+    const Float4 a2 = lanes(&FilterStage::a2_);
+    Float4 x1 = lanes(&FilterStage::x1_), x2 = lanes(&FilterStage::x2_);
+    Float4 y1 = lanes(&FilterStage::y1_), y2 = lanes(&FilterStage::y2_);
     for (int i = 0; i < len; ++i) {
-        buf_a[i] = qa.step(buf_a[i]);
-        buf_b[i] = qb.step(buf_b[i]);
+        const Float4 x = {buf_a[i], buf_b[i], 0.0f, 0.0f};
+        const Float4 f = b0 * x + b1 * x1 + b2 * x2 - a2 * y2 + AntiDenormal;
+        const Float4 y = f - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        buf_a[i] = y[0];
+        buf_b[i] = y[1];
     }
-    a.x1_ = qa.x1, a.x2_ = qa.x2, a.y1_ = qa.y1, a.y2_ = qa.y2;
-    b.x1_ = qb.x1, b.x2_ = qb.x2, b.y1_ = qb.y1, b.y2_ = qb.y2;
+    a.x1_ = x1[0], a.x2_ = x2[0], a.y1_ = y1[0], a.y2_ = y2[0];
+    b.x1_ = x1[1], b.x2_ = x2[1], b.y1_ = y1[1], b.y2_ = y2[1];
 }
 
 void FilterStage::process_from(const float* in, float* out, int len) {
