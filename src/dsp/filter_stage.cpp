@@ -1,6 +1,7 @@
 #include "dsp/filter_stage.h"
 
 #include "dsp/feed_forward.h"
+#include "dsp/float4.h"
 #include "dsp/round_half_away.h"
 #include "dsp/take_flag.h"
 
@@ -230,10 +231,14 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
         b.process_in_place(buf_b, len);
         return;
     }
-    // Two independent recursions in one loop: each waits on its own previous output while the
-    // other computes.
+    // The input sides ahead in lanes, per line; then the two recursions side by side in two
+    // lanes of one vector, with feedback()'s arithmetic in each: as two scalar recursions they
+    // need more registers than a 32-bit build has, and a previous output kept in memory puts a
+    // store and a load on the recursion's path.
     Biquad qa{a.b0_, a.b1_, a.b2_, a.a1_, a.a2_, a.x1_, a.x2_, a.y1_, a.y2_};
     Biquad qb{b.b0_, b.b1_, b.b2_, b.a1_, b.a2_, b.x1_, b.x2_, b.y1_, b.y2_};
+    const Float4 a1 = {qa.a1, qb.a1, 0.0f, 0.0f}, a2 = {qa.a2, qb.a2, 0.0f, 0.0f};
+    Float4 y1 = {qa.y1, qb.y1, 0.0f, 0.0f}, y2 = {qa.y2, qb.y2, 0.0f, 0.0f};
     float ff_a[Chunk], ff_b[Chunk];
     for (int at = 0; at < len; at += Chunk) {
         const int n = std::min(Chunk, len - at);
@@ -243,15 +248,17 @@ void FilterStage::process_pair(FilterStage& a, float* buf_a, FilterStage& b, flo
         feed_forward(xb, n, qb.b0, qb.b1, qb.b2, qb.x1, qb.x2, ff_b);
         qa.took(xa, n);
         qb.took(xb, n);
-        // Two samples a turn: the history's registers swap roles instead of being copied.
-#pragma GCC unroll 2
         for (int i = 0; i < n; ++i) {
-            xa[i] = qa.feedback(ff_a[i]);
-            xb[i] = qb.feedback(ff_b[i]);
+            const Float4 ff = {ff_a[i], ff_b[i], 0.0f, 0.0f};
+            const Float4 y = ((ff - a2 * y2) + AntiDenormal) - a1 * y1;
+            y2 = y1;
+            y1 = y;
+            xa[i] = y[0];
+            xb[i] = y[1];
         }
     }
-    a.x1_ = qa.x1, a.x2_ = qa.x2, a.y1_ = qa.y1, a.y2_ = qa.y2;
-    b.x1_ = qb.x1, b.x2_ = qb.x2, b.y1_ = qb.y1, b.y2_ = qb.y2;
+    a.x1_ = qa.x1, a.x2_ = qa.x2, a.y1_ = y1[0], a.y2_ = y2[0];
+    b.x1_ = qb.x1, b.x2_ = qb.x2, b.y1_ = y1[1], b.y2_ = y2[1];
 }
 
 void FilterStage::process_from(const float* in, float* out, int len) {

@@ -145,6 +145,37 @@ TEST_F(FilterFixture, InPlaceAndFromTheRingGiveTheSameSamples) {
     EXPECT_EQ(buf, from_ring);
 }
 
+// Two lines' filters run as a pair when both are on: each must give the very samples it gives
+// alone, whatever the other one does.
+TEST_F(FilterFixture, ThePairGivesEachFilterTheSamplesItGivesAlone) {
+    FilterStage other;
+    other.initialise(plugin, 1);
+    other.set_sample_rate(rate);
+    other.use_type()->change_value(FilterStage::BandPass);
+    other.use_cutoff()->use_main()->change_value(700.0);
+    other.use_reso()->use_main()->change_value(6.0);
+    for (int b = 0; b < 20; ++b)
+        other.control_update(Block);
+    other.clear();
+    configure(FilterStage::LowPass, 3000, 2, 1);
+    const auto in_a = noise(20000, 1), in_b = noise(20000, 2);
+    std::vector<float> alone_a = in_a, alone_b = in_b, pair_a = in_a, pair_b = in_b;
+    for (std::size_t p = 0; p < in_a.size(); p += Block) {
+        const int len = static_cast<int>(std::min<std::size_t>(Block, in_a.size() - p));
+        filter.process_in_place(alone_a.data() + p, len);
+        other.process_in_place(alone_b.data() + p, len);
+    }
+    filter.clear();
+    other.clear();
+    for (std::size_t p = 0; p < in_a.size(); p += Block) {
+        const int len = static_cast<int>(std::min<std::size_t>(Block, in_a.size() - p));
+        FilterStage::process_pair(filter, pair_a.data() + p, other, pair_b.data() + p, len);
+    }
+    EXPECT_EQ(pair_a, alone_a);
+    EXPECT_EQ(pair_b, alone_b);
+    EXPECT_NE(pair_a, pair_b);
+}
+
 struct LimitCase {
     float rate;
     double cutoff, effective;
