@@ -3,10 +3,9 @@
 #include "dsp/glide_wide.h"
 
 #include "dsp/control_block.h"
-
 #include "dsp/wide_unit.h"
-#include <cstddef>
 
+#include <cstddef>
 #include <immintrin.h>
 
 namespace {
