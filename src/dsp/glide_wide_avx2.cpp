@@ -6,6 +6,7 @@
 #include "dsp/wide_unit.h"
 
 #include <cstddef>
+#include <cstring>
 #include <immintrin.h>
 
 namespace {
@@ -186,7 +187,10 @@ int line_glide_wide(const float* ring, unsigned mask, std::int64_t pos, std::int
     // Each lane's two samples in one load: lanes k and k + 4 share a 128-bit register, so that
     // the in-half shuffles below put samples j..j+3 in the lower half and j+4..j+7 in the upper.
     auto pair = [&](int lane) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(ring + at[lane])));
+        // Two floats at any float's alignment: copied, which compiles to one 8-byte load.
+        double two_samples;
+        std::memcpy(&two_samples, ring + at[lane], sizeof two_samples);
+        return _mm_castpd_ps(_mm_set_sd(two_samples));
     };
     auto two = [&](int lane) {
         return _mm256_insertf128_ps(
